@@ -8,19 +8,25 @@
 // on a text's cells; a chance, bare or on its backing, on a mark or a panel;
 // a chance over a creature on the figure of one that shows none, or on a
 // figure beside its own chance; a chance or amount missing over a creature
-// that shows one, unless the panels hide its figure whole, or drawn over
-// one they hide; two texts over creatures side by side on a
-// line with less than a cell's width of blank between them; two marks of
+// that shows one, unless the panels hide its figure whole (its feet or
+// side showing is enough), or drawn over one they hide; the amount of the
+// event shown over a creature in view missing; two texts over creatures
+// side by side on a line with less than a cell's width of blank between
+// them; two marks of
 // which one lies on the other (but for a path's arrows end to end, and an
 // icon or the turn marker standing on an arrow); a bag drawn over a figure
 // after it.
 #include "combat/resolution/area_targets.h"
 #include "map/square_grids.h"
 #include "rules/conditions.h"
+#include "rules/positions.h"
 #include "screens/game/creature_figures.h"
 #include "screens/game/floating_texts.h"
 #include "screens/game/frame_words.h"
 #include "screens/game/map_base_digest.h"
+#include "screens/game/shared_routines.h"
+#include "state/combat_events.h"
+#include "state/panel_buttons.h"
 #include "shell/layout_check.h"
 
 namespace {
@@ -96,24 +102,27 @@ bool Inside(const std::pair<int, int>& p, int left, int top, int right, int bott
 }
 
 // The figures on the map, in picture pixels, and whether each shows a
-// chance (a mark of the orders on it).
+// chance (a mark of the orders on it) or an amount (the event shown over it).
 struct Figure {
   int creature, left, top, right, bottom;
   bool marked;
   int64_t order;  // when it was drawn (the last frame drawn at its place)
+  int wholeLeft, wholeTop, wholeRight, wholeBottom;  // its whole drawn box, feet and sides too
 };
 std::vector<Figure> Figures(const std::vector<SheetDraw>& draws) {
   std::vector<Figure> figures;
   for (int s = 0; s < FighterCount; ++s) {
     const int c = FighterSlots[s].creature;
-    if (c < 0 || c >= kCreatureCount || ScreenPosX[c] == -1) continue;
+    if (c < 0 || c >= kCreatureCount || !FigureDrawn(c)) continue;
     const CreatureRecord& r = Creatures[c];
     // The figure's own picture leaves blank columns at its sides: its middle
     // half across, and its upper three quarters down (the head and the body).
     const int w = r.figureSize[0].current, h = r.figureSize[1].current;
     figures.push_back(Figure{c, PictureSpan(ScreenPosX[c] + w / 4), PictureSpan(ScreenPosY[c]),
                              PictureSpan(ScreenPosX[c] + 3 * w / 4), PictureSpan(ScreenPosY[c] + 3 * h / 4),
-                             CreatureMarkWords[c] != 0, INT64_MAX});
+                             CreatureMarkWords[c] != 0 || c == PlaybackCreature, INT64_MAX,
+                             PictureSpan(ScreenPosX[c]), PictureSpan(ScreenPosY[c]), PictureSpan(ScreenPosX[c] + w),
+                             PictureSpan(ScreenPosY[c] + h)});
     for (const SheetDraw& d : draws)
       if (d.layer == DrawLayer::kBackdrop && d.x == ScreenPosX[c] && d.y == ScreenPosY[c]) figures.back().order = d.order;
   }
@@ -203,6 +212,14 @@ void MarkFaults(const Drawn& drawn, std::vector<std::string>* faults) {
       }
     }
   }
+  // Whether any pixel of a figure's drawn box shows in the picture, off the
+  // panels drawn after it (its feet below a panel are enough).
+  const auto shows = [&](const Figure& f) {
+    for (int y = std::max(f.wholeTop, 0); y < std::min(f.wholeBottom, 240); ++y)
+      for (int x = std::max(f.wholeLeft, 0); x < std::min(f.wholeRight, 320); ++x)
+        if (onPanel(x, y, x + 1, y + 1, f.order) == nullptr) return true;
+    return false;
+  };
   // Every creature in view that shows a number this frame (the chance of the
   // attack aimed, an area spell's amounts or chances) has it drawn, unless
   // the panels hide its figure whole.
@@ -221,14 +238,28 @@ void MarkFaults(const Drawn& drawn, std::vector<std::string>* faults) {
       const int32_t mark = CreatureMarkWords[f.creature];
       if (mark != 2 && !(areaNumbers && mark != 0 && std::find(listed, listEnd, f.creature) != listEnd))
         continue;
-      bool seen = false;
-      for (int y = std::max(f.top, 0); y < std::min(f.bottom, 240) && !seen; ++y)
-        for (int x = std::max(f.left, 0); x < std::min(f.right, 320) && !seen; ++x)
-          seen = onPanel(x, y, x + 1, y + 1, f.order) == nullptr;
-      if (seen) ++due;
+      if (shows(f)) ++due;
     }
     if (shown != due)
       faults->push_back(std::to_string(shown) + " numbers drawn over " + std::to_string(due) + " creatures:" + where);
+  }
+  // The amount an event deals the creature it is shown over (a blow's or a
+  // spell's damage) is drawn while any part of the creature shows.
+  if (PlaybackCreature != -1 && ExtraDamageShowing == 0 && CombatEventReadIndex < kCombatEventCount) {
+    const CombatEvent& e = CombatEvents[CombatEventReadIndex];
+    const auto f = std::find_if(figures.begin(), figures.end(),
+                                [](const Figure& g) { return g.creature == PlaybackCreature; });
+    if (e.type >= kEventDamage && e.type <= 11 && e.value > 0 && f != figures.end() && shows(*f)) {
+      const std::string amount = std::to_string(e.value);
+      bool drawn = false;
+      for (size_t i = 0; i < claimed.size(); ++i) {
+        std::string text;
+        for (const Cell& c : claimed[i]) text.push_back(static_cast<char>(c.c));
+        drawn |= onMap[i] && text == amount;
+      }
+      if (!drawn)
+        faults->push_back("the amount " + amount + " over " + Creatures[PlaybackCreature].name + " is not drawn");
+    }
   }
   // A figure bears no chance but its own: none on a creature that shows
   // none, one at most on any other.
@@ -252,17 +283,13 @@ void MarkFaults(const Drawn& drawn, std::vector<std::string>* faults) {
   }
 }
 
-TEST_P(TextLayout, TheMarksOfABattleKeepOffTheTextsAndEachOther) {
-  alsoCheck_ = MarkFaults;
-  // The marks of the orders on the map: an archer's line of fire and its
-  // chance, the arrows of a walk or a charge with the chance at their end,
-  // and a wizard aiming Sleep at a knot of gnolls and Shocking Grasp at the
-  // one beside her, the view placed so that the marks reach the hit points
-  // and moves in the corner and the turn order in the side panel. One of
-  // the knot is paralysed, and so is the gnoll beside the party, between
-  // two knights (its chance, moved off the pointer and the icon, went onto
-  // a knight's head); a bag lies in the grass where the archer stands, and
-  // a gnoll waits up and to the left of her.
+// Four knights by a gnoll and a knot of four gnolls (one of the knot and
+// the gnoll by the party paralysed, another of the knot confused), a
+// fifth gnoll up and to the left of the archer (Aldwin, member 0), a bag
+// in the grass where she stands; the battle run to her turn, the pointer
+// at the top of the view. The wizard (member 1) knows Sleep, Shocking
+// Grasp and Fireball.
+void StartTheBattle() {
   scenes::LayOutGround(40, 24);
   scenes::AddKnight(0, 6, 14, true);
   scenes::AddKnight(1, 6, 15);
@@ -288,20 +315,57 @@ TEST_P(TextLayout, TheMarksOfABattleKeepOffTheTextsAndEachOther) {
        ++f)
     harness::StepFrames(1);
   EXPECT_EQ(CurrentFighter(), 0);
-  const auto viewOn = [](int x, int y, int px, int py) {
-    ViewOriginX = x * 24 + 12 - MapSpan(px);
-    ViewOriginY = y * 24 + 12 - MapSpan(py);
-    FollowTarget = -1;
-    ViewIdle = 1;
-  };
-  const auto party = [](bool panel) {
-    ScreenMode = kModeExploring;
-    CurrentSpell = -1;
-    SidePanelShown = 1;
-    SidePanelMode = panel ? 1 : 2;
-    // The turn marker over the archer shown.
-    BlinkTick = 15;
-  };
+}
+
+// The view with square (x, y)'s middle at picture point (px, py), at rest.
+void ViewOn(int x, int y, int px, int py) {
+  ViewOriginX = x * 24 + 12 - MapSpan(px);
+  ViewOriginY = y * 24 + 12 - MapSpan(py);
+  FollowTarget = -1;
+  ViewIdle = 1;
+}
+
+// The party's orders awaited, the side panel showing the actions (or the
+// turn order).
+void Party(bool panel) {
+  ScreenMode = kModeExploring;
+  CurrentSpell = -1;
+  SidePanelShown = 1;
+  SidePanelMode = panel ? 1 : 2;
+  // The turn marker over the archer shown.
+  BlinkTick = 15;
+}
+
+// The wizard aiming a spell at a square, the view placed.
+void Aim(int spell, int x, int y, int px, int py) {
+  Party(true);
+  ViewOn(x, y, px, py);
+  CurrentSpell = spell;
+  SpellCaster = 1;
+  ScreenMode = kModeAimSquare;
+}
+
+// A creature put on square (x, y).
+void Put(int creature, int x, int y) {
+  CreatureRecord& c = Creatures[creature];
+  c.squareX = c.nextX = x;
+  c.squareY = c.nextY = y;
+  c.pixelX = 24 * c.squareX;
+  c.pixelY = 24 * c.squareY;
+}
+
+TEST_P(TextLayout, TheMarksOfABattleKeepOffTheTextsAndEachOther) {
+  alsoCheck_ = MarkFaults;
+  // The marks of the orders on the map: an archer's line of fire and its
+  // chance, the arrows of a walk or a charge with the chance at their end,
+  // and a wizard aiming Sleep at a knot of gnolls and Shocking Grasp at the
+  // one beside her, the view placed so that the marks reach the hit points
+  // and moves in the corner and the turn order in the side panel. One of
+  // the knot is paralysed, and so is the gnoll beside the party, between
+  // two knights (its chance, moved off the pointer and the icon, went onto
+  // a knight's head); a bag lies in the grass where the archer stands, and
+  // a gnoll waits up and to the left of her.
+  StartTheBattle();
   // Each look the third frame with the pointer in place: the marks keep off
   // the panels over the map as the frame before drew them, and the first
   // frame after the pointer jumps may hover the figure beside the one under
@@ -309,76 +373,68 @@ TEST_P(TextLayout, TheMarksOfABattleKeepOffTheTextsAndEachOther) {
   const auto settledScreen = [&](const std::string& screen, const std::function<void()>& show) {
     GameScreen(screen, show, 3);
   };
-  // The wizard aiming a spell at a square, the view placed.
-  const auto aim = [&](int spell, int x, int y, int px, int py) {
-    party(true);
-    viewOn(x, y, px, py);
-    CurrentSpell = spell;
-    SpellCaster = 1;
-    ScreenMode = kModeAimSquare;
-  };
   // The party in the corner over the hit points, the gnolls under the side panel.
-  const auto corner = [&] { viewOn(6, 14, 60, 190); };
+  const auto corner = [&] { ViewOn(6, 14, 60, 190); };
   settledScreen("a shot aimed", [&] {
-    party(false);
+    Party(false);
     WeaponMode = 2;
     corner();
   });
   // The shot at the gnoll beside the archer, its square by the hit points.
   settledScreen("a shot beside the hit points", [&] {
-    party(false);
+    Party(false);
     WeaponMode = 2;
-    viewOn(6, 14, 30, 176);
+    ViewOn(6, 14, 30, 176);
   });
   settledScreen("a walk or a charge aimed", [&] {
-    party(false);
+    Party(false);
     WeaponMode = 1;
     corner();
   });
   // A walk up and to the left: the arrows lead to the gnoll from below
   // and right of it, where the chance beside the pointer stands.
   settledScreen("a walk up and to the left", [&] {
-    party(false);
+    Party(false);
     WeaponMode = 1;
-    viewOn(6, 14, 150, 150);
+    ViewOn(6, 14, 150, 150);
   });
   settledScreen("a walk or a charge beside the turn order", [&] {
-    party(true);
+    Party(true);
     WeaponMode = 1;
     corner();
   });
   // The archer with her turn marker under the side panel, then under the
   // hit points.
   settledScreen("the turn marker under the side panel", [&] {
-    party(false);
-    viewOn(6, 14, 250, 40);
+    Party(false);
+    ViewOn(6, 14, 250, 40);
   });
   settledScreen("the turn marker under the hit points", [&] {
-    party(false);
-    viewOn(6, 14, 30, 236);
+    Party(false);
+    ViewOn(6, 14, 30, 236);
   });
-  settledScreen("aiming Sleep", [&] { aim(kSpellSleep, 10, 12, 150, 120); });
+  settledScreen("aiming Sleep", [&] { Aim(kSpellSleep, 10, 12, 150, 120); });
   // Sleep on the paralysed gnoll between the knights: its chance, off the
   // pointer and the icon, stays off the knights.
-  settledScreen("aiming Sleep between the knights", [&] { aim(kSpellSleep, 7, 15, 150, 150); });
+  settledScreen("aiming Sleep between the knights", [&] { Aim(kSpellSleep, 7, 15, 150, 150); });
   // The knot half under the prompt: the chances of those it hides whole
   // are left out, the others' stand off it.
-  settledScreen("aiming Sleep beside the side panel", [&] { aim(kSpellSleep, 13, 10, 172, 40); });
+  settledScreen("aiming Sleep beside the side panel", [&] { Aim(kSpellSleep, 13, 10, 172, 40); });
   // Fireball's amounts over the knot at the top left under the banner
   // naming the spell, then over the party at the bottom edge of the view.
-  settledScreen("aiming Fireball under the banner", [&] { aim(kSpellFireball, 13, 10, 28, 14); });
-  settledScreen("aiming Fireball at the bottom edge", [&] { aim(kSpellFireball, 7, 16, 150, 236); });
+  settledScreen("aiming Fireball under the banner", [&] { Aim(kSpellFireball, 13, 10, 28, 14); });
+  settledScreen("aiming Fireball at the bottom edge", [&] { Aim(kSpellFireball, 7, 16, 150, 236); });
   // Words floating over the knot of gnolls, side by side and one above the
   // other, its lower row at the bottom edge of the view, the pointer on the
   // turn order.
-  party(true);
-  viewOn(13, 11, 160, 244);
+  Party(true);
+  ViewOn(13, 11, 160, 244);
   for (int i = 0; i < 4; ++i) ShowFloatingText("Cure Serious", scenes::kFirstFoe + i);
   Look("floating texts", 300, 30, 3);
   ResetFloatingTexts();
   settledScreen("aiming Shocking Grasp", [&] {
-    party(true);
-    viewOn(7, 15, 150, 150);
+    Party(true);
+    ViewOn(7, 15, 150, 150);
     CurrentSpell = kSpellShockingGrasp;
     SpellCaster = 1;
     ScreenMode = kModeAimCreature;
@@ -388,27 +444,116 @@ TEST_P(TextLayout, TheMarksOfABattleKeepOffTheTextsAndEachOther) {
   // and moves at the bottom left, then over seven in a column down the
   // view's left edge, the lowest beside the moves.
   const auto lineUp = [](int x, int y, int dx, int dy, int count) {
-    for (int i = 0; i < count; ++i) {
-      CreatureRecord& c = Creatures[i < 6 ? scenes::kFirstFoe + i : i - 4];
-      c.squareX = c.nextX = x + i * dx;
-      c.squareY = c.nextY = y + i * dy;
-      c.pixelX = 24 * c.squareX;
-      c.pixelY = 24 * c.squareY;
-    }
+    for (int i = 0; i < count; ++i) Put(i < 6 ? scenes::kFirstFoe + i : i - 4, x + i * dx, y + i * dy);
     BuildOccupancyGrids(0);
   };
   lineUp(0, 23, 1, 0, 8);
-  settledScreen("aiming Fireball at the line beside the hit points", [&] { aim(kSpellFireball, 0, 23, 12, 214); });
+  settledScreen("aiming Fireball at the line beside the hit points", [&] { Aim(kSpellFireball, 0, 23, 12, 214); });
   lineUp(0, 16, 0, 1, 7);
-  settledScreen("aiming Fireball at the column by the left edge", [&] { aim(kSpellFireball, 0, 22, 12, 206); });
+  settledScreen("aiming Fireball at the column by the left edge", [&] { Aim(kSpellFireball, 0, 22, 12, 206); });
   // The same with the combat rolls open: while aiming they are not drawn,
   // and take no place.
   settledScreen("aiming Fireball with the combat rolls open", [&] {
-    aim(kSpellFireball, 0, 16, 176, 76);
+    Aim(kSpellFireball, 0, 16, 176, 76);
     CombatRollsShown = 1;
   });
   CombatRollsShown = 0;
-  party(false);
+  Party(false);
+  WeaponMode = 1;
+  alsoCheck_ = nullptr;
+  Report();
+}
+
+// The numbers over creatures at the view's edges and by the panels: each
+// creature with any part in view shows its chance or amount whole inside
+// the view, off the panels and the other numbers.
+TEST_P(TextLayout, TheNumbersOverCreaturesAtTheViewsEdgesStayInsideIt) {
+  alsoCheck_ = MarkFaults;
+  StartTheBattle();
+  constexpr int kGnoll = scenes::kFirstFoe + 5;
+  // Where a figure's feet or side show: the picture point of its square's
+  // middle that puts the figure's bottom 6 pixels below `edge` (or its left
+  // edge 4 pixels left of it).
+  const auto feetAt = [](int creature, int edge) {
+    const CreatureRecord& c = Creatures[creature];
+    const int h = c.figureSize[1].current;
+    return edge + 6 - PictureSpan((kSquarePixels * c.footprintHeight.current - h) / 2 - 3 + h - kSquarePixels / 2);
+  };
+  const auto sideAt = [](int creature, int edge) {
+    const CreatureRecord& c = Creatures[creature];
+    const int w = c.figureSize[0].current;
+    return edge - 4 - PictureSpan((kSquarePixels * c.footprintWidth.current - w) / 2 - 3 - kSquarePixels / 2);
+  };
+  Put(kGnoll, 10, 10);
+  BuildOccupancyGrids(0);
+  const auto shot = [](bool panel) {
+    Party(panel);
+    WeaponMode = 2;
+  };
+  // A shot at the gnoll whose feet alone show below the combat rolls, the
+  // pointer on them.
+  const int rollsEdge = kCombatRollsPanelBox.top + kCombatRollsPanelBox.height;
+  shot(false);
+  CombatRollsShown = 1;
+  harness::StepFrames(30);  // the view brought to the archer as the rolls open
+  ViewOn(10, 10, 100, feetAt(kGnoll, rollsEdge));
+  Look("a shot at feet below the combat rolls", 100, rollsEdge + 2, 3);
+  CombatRollsShown = 0;
+  // Below the side panel's actions, and beside them: its left edge alone
+  // shows.
+  shot(true);
+  harness::StepFrames(2);
+  const PixelBox panel = SidePanelBox(LastSidePanelRows);
+  const int underPanel = feetAt(kGnoll, panel.top + panel.height);
+  ViewOn(10, 10, 260, underPanel);
+  Look("a shot at feet below the side panel", 260, panel.top + panel.height + 2, 3);
+  const int besidePanel = sideAt(kGnoll, panel.left);
+  ViewOn(10, 10, besidePanel, 40);
+  Look("a shot at a side beside the side panel", panel.left - 2, 40, 3);
+  // A shot at the gnoll whose figure starts a pixel left of the view's
+  // edge, whole in sight but for that column.
+  shot(false);
+  const CreatureRecord& gnoll = Creatures[kGnoll];
+  ViewOn(10, 10, 100, 100);
+  ViewOriginX = gnoll.pixelX + (kSquarePixels * gnoll.footprintWidth.current - gnoll.figureSize[0].current) / 2 - 2;
+  Look("a shot at a figure a pixel past the left edge", PictureSpan(10), 100, 3);
+  // Fireball at a knot in the map's top-left corner, cast by the archer
+  // (whose turn it is) from within reach and outside the burst, the view on
+  // the corner's square so that the gnolls stand half out of it at its top
+  // and left: the amounts aimed, the pointer on each of the knot, then the
+  // damage the cast deals each as it is shown.
+  for (int i = 0; i < 4; ++i) Put(scenes::kFirstFoe + i, i % 2, i / 2);
+  Put(0, 6, 5);
+  BuildOccupancyGrids(0);
+  Creatures[0].creatureClass = kClassWizard;
+  Creatures[0].knownSpells[kSpellFireball] = 1;
+  Creatures[0].spellsPerDay[2] = Creatures[0].spellsLeft[2] = 1;
+  const auto aimAtCorner = [] {
+    Aim(kSpellFireball, 0, 0, 4, 4);
+    SpellCaster = 0;
+  };
+  const int step = PictureSpan(kSquarePixels);
+  for (const auto& [px, py] : {std::pair{4, 4}, {4 + step, 4}, {4, 4 + step}, {4 + step, 4 + step}}) {
+    aimAtCorner();
+    Look("aiming Fireball at the top-left corner", px, py, 3);
+  }
+  aimAtCorner();
+  harness::MoveMouse(4, 4);
+  harness::StepFrames(2);
+  harness::Click(4, 4);
+  int looked = 0;
+  for (int f = 0; f < 1500 && SpellInProgress != -1; ++f) {
+    harness::StepFrames(1);
+    const int shown = PlaybackCreature - scenes::kFirstFoe;
+    if (shown >= 0 && shown < 4 && PlaybackFramesLeft == FramesPerEvent - 2 &&
+        CombatEvents[CombatEventReadIndex].value > 0) {
+      ViewOn(0, 0, 4, 4);  // the view where the player left it
+      Look("Fireball's damage at the top-left corner", 300, 200, 1);
+      ++looked;
+    }
+  }
+  EXPECT_GT(looked, 0);
+  Party(false);
   WeaponMode = 1;
   alsoCheck_ = nullptr;
   Report();
