@@ -142,12 +142,11 @@ void WriteFallenName(int member) {
 }
 
 // The member lying on the square under the pointer on the map, -1 none
-// (the pointer on a panel, or off the map).
+// (the pointer on a panel, or past the map's edge).
 int FallenMemberUnderPointer() {
-  if (MouseOnGamePanels()) return -1;
-  const int px = PointerMapX(), py = PointerMapY();
-  if (px < 0 || py < 0) return -1;
-  return FallenMemberOn(px / kSquarePixels, py / kSquarePixels);
+  int x = 0, y = 0;
+  if (MouseOnGamePanels() || !PointerSquare(&x, &y)) return -1;
+  return FallenMemberOn(x, y);
 }
 
 // The hint beside the pointer names the member lying under it while the
@@ -213,7 +212,7 @@ bool NameWhomTheAimReaches() {
   if (ScreenMode != kModeAimCreature || CursorHint[0] != '\0') return false;
   const int member = FallenMemberUnderPointer();
   if (member == -1) return false;
-  const int reached = CreatureTheAimReaches(PointerMapX() / kSquarePixels, PointerMapY() / kSquarePixels);
+  const int reached = CreatureTheAimReaches();
   if (reached == member)
     WriteFallenName(member);
   else if (IsValidCreature(reached))

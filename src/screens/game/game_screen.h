@@ -45,7 +45,7 @@ int DrawGameScreenForWindow();
 // the pointer. On a load and a new game; the end of a battle or of the turn
 // forgets them on the next frame.
 void ForgetWordsOfTurns();
-// The kept Space alone.
+// The kept Space alone, with the member's turn the screen shows.
 void ForgetKeptSpace();
 
 // Puts the words above back to their start-up values (a new game, and tests).

@@ -207,15 +207,39 @@ void EndTurnNow() {
   CombatState = kStateNextFighter;
 }
 
+// The member's turn the screen shows (TurnsBegun as its orders first opened
+// to the player, with the view at rest on its member, as the map takes a
+// press). A Space belongs to the turn shown as it is pressed: one pressed
+// before the next member's turn is shown (the view still gliding to it, or
+// a foe's turn under way) belongs to the turn before and ends with it. The
+// turn is forgotten with its battle, on a load and on a new game.
+struct ShownTurn {
+  bool kept = false;
+  uint32_t turn = 0;
+};
+ShownTurn g_shownTurn;
+
+// Every frame, before the keys are read: the member's turn is shown once its
+// orders are open and the view rests.
+void NoteTurnShown() {
+  if (InCombat != 1)
+    g_shownTurn = ShownTurn{};
+  else if (MembersTurn() && OrdersOpen() && !ViewGlides())
+    g_shownTurn = ShownTurn{true, TurnsBegun};
+}
+
+// The turn under way is the member's turn the screen shows.
+bool TurnShown() { return MembersTurn() && g_shownTurn.kept && g_shownTurn.turn == TurnsBegun; }
+
 // Space during the member's action (or its spell's steps) is kept for later.
 void KeepSpaceForLater() {
-  if (MembersTurn()) g_endTurnWish = EndTurnWish{CurrentFighter(), TurnsBegun};
+  if (TurnShown()) g_endTurnWish = EndTurnWish{CurrentFighter(), TurnsBegun};
 }
 
 // Every frame: a kept Space is dropped once its turn has passed or its
 // battle is over.
 void ForgetSpaceOfPastTurns() {
-  if (g_endTurnWish.fighter != -1 && (InCombat != 1 || TurnsBegun != g_endTurnWish.turn)) ForgetKeptSpace();
+  if (g_endTurnWish.fighter != -1 && (InCombat != 1 || TurnsBegun != g_endTurnWish.turn)) g_endTurnWish = EndTurnWish{};
 }
 
 // A kept Space ends the turn once the orders are open again; it is dropped
@@ -232,7 +256,8 @@ void EndTurnWhenDue() {
 // Space in combat: a spell waiting for its target, or an order of the
 // action list waiting for its target, is cancelled (and says so); with the
 // orders open the turn ends; while the member's own order or spell is still
-// under way, the turn ends once it is over.
+// under way, the turn ends once it is over. Pressed before the turn under
+// way is shown, it does nothing.
 bool CombatTurnKeys() {
   if (InCombat != 1) return false;
   if (!KeyHeld(kKeyLeftAlt) && CombatState == kStatePlayerTurn && TakeKey(kKeyTab)) {
@@ -242,7 +267,9 @@ bool CombatTurnKeys() {
   }
   EndTurnWhenDue();
   if (!TakeKey(kKeySpace)) return false;
-  if (CombatState == kStatePlayerTurn && IsTargetingMode() && SpellInProgress != -1) {
+  if (!TurnShown()) {
+    // Pressed before this turn was shown: the turn it belongs to is over.
+  } else if (CombatState == kStatePlayerTurn && IsTargetingMode() && SpellInProgress != -1) {
     CancelPendingAction();
   } else if (!OrdersOpen()) {
     KeepSpaceForLater();
@@ -455,10 +482,14 @@ int ScreenKeys() {
 
 }  // namespace
 
-void ForgetKeptSpace() { g_endTurnWish = EndTurnWish{}; }
+void ForgetKeptSpace() {
+  g_endTurnWish = EndTurnWish{};
+  g_shownTurn = ShownTurn{};
+}
 
 int MainScreenKeys() {
   ForgetSpaceOfPastTurns();
+  NoteTurnShown();
   const int result = ScreenKeys();
   SpendRefusedChords();
   return result;

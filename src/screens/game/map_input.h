@@ -76,6 +76,13 @@ extern int32_t DialogueScrollLine;
 int InsertNameGap();
 int DeleteNameChar(int position);
 
+// The square under the pointer on the map view; false past the map's edges
+// (the view reaches two squares beyond them), where the pointer is over no
+// square. Whom a click reaches by a square (a fallen member aimed at, an
+// area aimed) and whom the hint beside the pointer names are judged on this
+// one square, never on the map cursor kept on the map.
+bool PointerSquare(int* x, int* y);
+
 // The keypad: the selected member's step outside combat, the acting
 // fighter's in combat (screen modes 0, 3 and 5).
 void KeypadWalk();
@@ -100,11 +107,11 @@ void ForgetClicksMeantForMissiles();
 // Called every frame: the clicks meant for missiles are forgotten once the
 // turn in which they were aimed has passed, or the battle is over.
 void ForgetClicksMeantForMissilesOfPastTurns();
-// While a spell is aimed at one creature, with the pointer on the map over
-// square (x, y): the creature a click there would reach (the figure under
-// the pointer, or a fallen member lying there), -1 when the click would
-// reach nobody or be refused.
-int CreatureTheAimReaches(int x, int y);
+// While a spell is aimed at one creature, with the pointer on the map: the
+// creature a click there would reach (the figure under the pointer, or a
+// fallen member lying on its square), -1 when the click would reach nobody
+// (the pointer past the map's edge) or be refused.
+int CreatureTheAimReaches();
 // Forgets the path and approach worked out for the square and the foe under
 // the pointer, which are kept for the turn they were worked out in.
 void ForgetOrderPlans();

@@ -86,7 +86,9 @@ int32_t DoorShape() { return kCursorDoorOpen + DoorCursorMode; }
 
 int Member() { return static_cast<int>(SelectedMember); }
 
-// The square under the mouse, kept on the map.
+// The square under the mouse, kept on the map (the click's square for
+// walking, doors, stairs and piles; what a click reaches by a square is
+// judged by PointerSquare).
 void FindSquareUnderMouse() {
   MapCursorPixelX = PointerMapX();
   MapCursorPixelY = PointerMapY();
@@ -503,6 +505,14 @@ void AttackOutsideCombat(int target) {
 }
 
 }  // namespace
+
+bool PointerSquare(int* x, int* y) {
+  const int px = PointerMapX(), py = PointerMapY();
+  if (px < 0 || py < 0 || px / 24 >= CurrentMap.width || py / 24 >= CurrentMap.height) return false;
+  *x = px / 24;
+  *y = py / 24;
+  return true;
+}
 
 void OpenCharacterPageOf(int creature) {
   if (!IsValidCreature(creature)) return;

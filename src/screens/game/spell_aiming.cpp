@@ -6,7 +6,8 @@
 // entry" elsewhere) and what the click does: an accepted click goes to the
 // casting steps (screen mode 24), one refused for a reason says why and ends
 // the aiming, one refused without a word does nothing. Whether anybody
-// stands in a shape is the click's test alone, never the pointer's.
+// stands in a shape is the click's test alone, never the pointer's. Past
+// the map's edge the pointer is over no square: it aims at nothing there.
 #include <algorithm>
 #include <cstdlib>
 
@@ -156,6 +157,18 @@ void ClearMarks() {
   for (int32_t& m : CreatureMarks) m = 0;
 }
 
+// Past the map's edge the pointer is over no square: no shape is aimed or
+// shown there, and the click is refused without a word. True when it is.
+bool PastTheMapsEdge() {
+  int x = 0, y = 0;
+  if (MouseOnGamePanels() || PointerSquare(&x, &y)) return false;
+  ClearAreaTargets();
+  std::fill(std::begin(AreaMask), std::end(AreaMask), 0);
+  PlacementSquare = MapSquareWords{};
+  ClickTakes(AimVerdict{});
+  return true;
+}
+
 int CountTargets() {
   int n = 0;
   while (n < kAreaTargetCount && AreaTargetList[n] != -1) ++n;
@@ -256,9 +269,19 @@ CreatureAim AimOf(int caster, int slot, int x, int y) {
   return {GetFighterSlot(listed), true, listed};
 }
 
+// Whom a click aims at with the pointer where it is: the figure of `slot`
+// under it or a fallen member lying on its square, nobody past the map's
+// edge (whatever a figure's box hangs over it); or the member named on the
+// prompt's list.
+CreatureAim AimUnderPointer(int caster, int slot) {
+  int x = -1, y = -1;
+  if (!PointerSquare(&x, &y)) x = y = slot = -1;
+  return AimOf(caster, slot, x, y);
+}
+
 void AimAtCreature() {
   const int caster = Caster();
-  const CreatureAim aim = AimOf(caster, FighterUnderMouse(), MapCursorX, MapCursorY);
+  const CreatureAim aim = AimUnderPointer(caster, FighterUnderMouse());
   const int slot = aim.slot;
   const bool fromList = aim.fromList;
   if (aim.listed != -1) {
@@ -336,8 +359,9 @@ void AimBurst() {
   const CreatureRecord& c = Creatures[caster];
   if (TargetKind() == kAimCentered) {
     // Cast at once, or on a click on the caster's own squares.
-    if (OptionWords[kOptionConfirmPersonalSpells] != 0 &&
-        !ClickTakes(OnCasterFootprint(MapCursorX, MapCursorY) ? Taken() : Refused(kResultMustBeCaster)))
+    const bool confirmed = OptionWords[kOptionConfirmPersonalSpells] != 0;
+    if (confirmed && (PastTheMapsEdge() ||
+                      !ClickTakes(OnCasterFootprint(MapCursorX, MapCursorY) ? Taken() : Refused(kResultMustBeCaster))))
       return;
     ClearAreaTargets();
     RasteriseBurst(caster, c.squareX, c.squareY, Spell());
@@ -346,6 +370,7 @@ void AimBurst() {
     ConfirmBurst();
     return;
   }
+  if (PastTheMapsEdge()) return;
   const int x = MapCursorX, y = MapCursorY;
   const int sq = SquareIndex(x, y);
   const bool inRange = WithinRange(x, y);
@@ -380,6 +405,7 @@ bool CornerSquareValid(int x, int y) {
 }
 
 void AimRectangle() {
+  if (PastTheMapsEdge()) return;
   if (RectangleCornerSet == 0) {
     if (!ClickTakes(CornerSquareValid(MapCursorX, MapCursorY) ? Taken() : AimVerdict{})) return;
     RectangleCorner = MapSquareWords{MapCursorX, MapCursorY};
@@ -412,6 +438,7 @@ void RasteriseAim(bool cone) {
 // so that its reach is seen before a foe comes into it; only the click
 // refuses a shape with nobody in it.
 void AimConeOrLine(bool cone) {
+  if (PastTheMapsEdge()) return;
   RasteriseAim(cone);
   const int32_t kind = TargetKind();
   const bool needsTarget = !(kind == 4 || kind == 5 || kind == 6 || kind == 11);
@@ -428,6 +455,7 @@ void AimConeOrLine(bool cone) {
 // --- One square (mode 16) -----------------------------------------------------
 
 void AimSquare() {
+  if (PastTheMapsEdge()) return;
   const int x = MapCursorX, y = MapCursorY;
   const bool inSight = CurrentMap.Inside(x, y) && InLineOfEffect(x, y);
   const bool valid = CurrentMap.Inside(x, y) && SquareExplored(x, y) && WithinRange(x, y) && inSight &&
@@ -446,10 +474,10 @@ void AimSquare() {
 
 }  // namespace
 
-int CreatureTheAimReaches(int x, int y) {
+int CreatureTheAimReaches() {
   if (ScreenMode != kModeAimCreature || MouseOnGamePanels() || !IsValidCreature(Caster())) return -1;
   const int caster = Caster();
-  const CreatureAim aim = AimOf(caster, FigureSlotAt(PointerMapX(), PointerMapY()), x, y);
+  const CreatureAim aim = AimUnderPointer(caster, FigureSlotAt(PointerMapX(), PointerMapY()));
   const int target = SlotCreature(aim.slot);
   return IsValidCreature(target) && CreatureRefusal(caster, target, aim.fromList) == 0 ? target : -1;
 }

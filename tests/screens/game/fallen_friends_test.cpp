@@ -58,20 +58,27 @@ namespace {
 using namespace inputtest;
 using screentest::GameScreen;
 
-// A knight behind a friend in a corridor one square wide, an orc beyond the
-// friend at (orcX, 4); as the knight's turn begins the friend is knocked
-// out, and once the fall has been shown the friend is off the map.
-bool KnightBehindFallenFriend(int orcX) {
+// Where the two knights and the orc stand, on open ground (with the walls of
+// a corridor one square wide along row 4 where asked).
+struct Standing {
+  int width, height, knightX, knightY, friendX, friendY, orcX, orcY;
+  bool corridor = false;
+};
+
+// The knight at (knightX, knightY) and a friend beside it; as the knight's
+// turn begins the friend is knocked out, and once the fall has been shown
+// the friend is off the map.
+bool FriendFallsBesideKnight(const Standing& at) {
   harness::SeedRandom(3);
-  scenes::LayOutGround(16, 10);
-  for (int x = 0; x < 16; ++x) {
+  scenes::LayOutGround(at.width, at.height);
+  for (int x = 0; at.corridor && x < at.width; ++x) {
     scenes::SetWall(x, 3, 46);
     scenes::SetWall(x, 5, 46);
   }
-  scenes::AddKnight(0, 2, 4);
+  scenes::AddKnight(0, at.knightX, at.knightY);
   Creatures[0].dexterity = {40, 40};
-  scenes::AddKnight(1, 3, 4);
-  scenes::AddFoe(kOrc, kKindOrc, orcX, 4);
+  scenes::AddKnight(1, at.friendX, at.friendY);
+  scenes::AddFoe(kOrc, kKindOrc, at.orcX, at.orcY);
   scenes::Finish();
   harness::MoveMouse(300, 220);
   if (!WaitForTurnOf(0)) return false;
@@ -87,6 +94,10 @@ bool KnightBehindFallenFriend(int orcX) {
   CombatState = kStateStartOfTurn;
   return WaitForTurnOf(0) && Creatures[1].present == 0;
 }
+
+// A knight behind a friend in a corridor one square wide, an orc beyond the
+// friend at (orcX, 4).
+bool KnightBehindFallenFriend(int orcX) { return FriendFallsBesideKnight({16, 10, 2, 4, 3, 4, orcX, 4, true}); }
 
 // The square where the fallen friend lies holds nobody on the map: the
 // knight steps onto it to strike the orc beside it, or charges across it at
@@ -385,6 +396,71 @@ TEST_F(GameScreen, ACureAimedAtAFallenFriendsSquareReachesWhomItCan) {
     EXPECT_EQ(ScreenMode == kModeCastSpend, row.target != -1);
     if (row.target != -1) {
       EXPECT_EQ(AreaTargetList[0], row.target);
+    }
+  }
+}
+
+
+// A friend knocked out in a corner of a map wider and higher than every
+// window's view, the cleric beside it, the view as far past those edges as
+// it goes. A cure aimed, or a summons to a square, with the pointer over the
+// corner square or one or two squares past either of its edges, in every
+// window size: the hint beside the spell's icon names whom a click there
+// reaches and the click reaches only that; past the edge the pointer is
+// over no square: no name, the refusing pointer, and a click that does
+// nothing and says nothing.
+TEST_F(GameScreen, PastTheMapsEdgeTheHintNamesNobodyAndTheClickReachesNobody) {
+  constexpr int kWide = 30, kHigh = 24;
+  const struct {
+    const char* corner;
+    Standing at;
+    int out;  // the way past the corner's edges, on both axes
+  } corners[] = {{"top left", {kWide, kHigh, 1, 0, 0, 0, 4, 1}, -1},
+                 {"bottom right", {kWide, kHigh, kWide - 2, kHigh - 1, kWide - 1, kHigh - 1, kWide - 5, kHigh - 2}, 1}};
+  const struct {
+    const char* use;
+    int spell;
+    uint32_t mode;
+    const char* named;  // the hint over the friend's own square
+  } uses[] = {{"a cure", kSpellCureLightWounds, kModeAimCreature, "Berta (Unconscious)"},
+              {"a summons", kSpellSummonFireElemental, kModeAimSummon, ""}};
+  // Squares past the corner along x and along y; the corner square itself last.
+  const int pasts[][2] = {{2, 0}, {1, 0}, {0, 2}, {0, 1}, {0, 0}};
+  for (const uint32_t size : {1u, 2u, 3u}) {
+    harness::ChooseMenu(999 + static_cast<int>(size));
+    ASSERT_TRUE(harness::StepFrames(1));
+    ASSERT_EQ(WindowSize, size);
+    for (const auto& corner : corners) {
+      ASSERT_TRUE(FriendFallsBesideKnight(corner.at));
+      const int bound = corner.out < 0 ? 0 : 1;
+      ASSERT_EQ(ViewOriginX, bound ? CameraBounds.maxX : CameraBounds.minX);
+      ASSERT_EQ(ViewOriginY, bound ? CameraBounds.maxY : CameraBounds.minY);
+      Creatures[0].creatureClass = kClassCleric;
+      for (const auto& use : uses) {
+        Creatures[0].knownSpells[use.spell] = 1;
+        for (const auto& past : pasts) {
+          const int x = corner.at.friendX + corner.out * past[0], y = corner.at.friendY + corner.out * past[1];
+          const bool onMap = past[0] == 0 && past[1] == 0;
+          SCOPED_TRACE(std::to_string(size) + " " + corner.corner + " " + use.use + " " + std::to_string(x) + "," +
+                       std::to_string(y));
+          CurrentSpell = use.spell;
+          SpellCaster = 0;
+          ScreenMode = use.mode;
+          FollowTarget = -1;
+          const int px = ViewToPicture(ScreenX(x)), py = ViewToPicture(ScreenY(y));
+          harness::MoveMouse(px, py);
+          ASSERT_TRUE(harness::StepFrames(1));
+          EXPECT_STREQ(CursorHint, onMap ? use.named : "");
+          EXPECT_EQ(CursorTargetValid, onMap ? 1 : 0);
+          ClearAreaTargets();
+          MouseAt(px, py, true);
+          EXPECT_EQ(ScreenMode, onMap ? kModeCastSpend : use.mode);
+          EXPECT_EQ(ClickResult.code, -1);
+          if (use.mode == kModeAimCreature) {
+            EXPECT_EQ(AreaTargetList[0], onMap ? 1 : -1);
+          }
+        }
+      }
     }
   }
 }

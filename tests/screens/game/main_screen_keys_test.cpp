@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/actions/action_executor.h"
 #include "combat/turns/combat_cycle.h"
 #include "creatures/creature_kinds.h"
 #include "engine/linked_text.h"
@@ -314,7 +315,8 @@ TEST_F(QuickKeys, TheSavesSuccessGoesWhenThePartyWalksOn) {
 // Space pressed while the knight's blow is under way is kept to end that
 // turn alone: once the battle is won and the victory clicked away, a game
 // is taken up or a new game begun (what every start clears), the knight's
-// first turn of the next battle, in round 1 again, waits for its orders.
+// first turn of the next battle, in round 1 again, waits for its orders,
+// though Space is pressed again before that turn is shown.
 TEST_F(QuickKeys, AKeptSpaceEndsWithItsBattleALoadAndANewGame) {
   enum class End { kBattleWon, kLoad, kNewGame };
   const struct {
@@ -354,11 +356,100 @@ TEST_F(QuickKeys, AKeptSpaceEndsWithItsBattleALoadAndANewGame) {
     ASSERT_EQ(InCombat, 0u);
     scenes::AddFoe(inputtest::kOrc + 1, kKindOrc, 6, 4);
     scenes::Finish();
+    // Space as the knight's first turn begins, before it is shown.
+    for (int i = 0; i < 300 && !(CurrentFighter() == 0 && CombatState == kStatePlayerTurn); ++i)
+      ASSERT_TRUE(harness::StepFrames(1));
+    ASSERT_TRUE(ViewGlides());
+    Keys({"Space"});
     EXPECT_TRUE(inputtest::WaitForTurnOf(0)) << "the knight's first turn ended by itself";
     EXPECT_EQ(CombatRoundNumber, 1);
     ASSERT_TRUE(harness::StepFrames(5));
     EXPECT_EQ(CurrentFighter(), 0);
     EXPECT_EQ(CombatState, kStatePlayerTurn);
+  }
+}
+
+// Aldwin's full attack on the orc beside him ends his turn, and Berta's
+// turn begins 0.7 to 1 s after the order. Space pressed as fingers press it
+// (held for six frames, or let go within one), the pointer on the orc,
+// during the blows or after Berta's turn has begun but before it is shown
+// (her orders open, the view at rest on her) belongs to Aldwin's turn and
+// ends with it: Berta's turn waits for her orders. Pressed once it is
+// shown, it ends hers.
+TEST_F(QuickKeys, ASpaceEndsOnlyTheTurnTheScreenShows) {
+  enum Anchor { kOrder, kTurnBegins, kShown };
+  struct Press {
+    Anchor from;
+    int frame, held;  // frames of 16 ms after the anchor; held 0: let go within the frame
+  };
+  // Frames after the order: where Berta's turn begins and is shown, and
+  // whether it still waits for her orders 30 frames after it is shown.
+  struct Course {
+    int begins = -1, shown = -1;
+    bool waits = false;
+  };
+  const auto play = [](const std::vector<Press>& presses, const Course& anchors) {
+    harness::SeedRandom(3);
+    scenes::LayOutGround(12, 10);
+    scenes::AddKnight(0, 2, 4);
+    scenes::AddKnight(1, 2, 6);
+    Creatures[0].dexterity = {60, 60};
+    Creatures[1].dexterity = {40, 40};
+    scenes::AddFoe(inputtest::kOrc, kKindOrc, 3, 4);
+    scenes::Finish();
+    CreatureRecord& orc = Creatures[inputtest::kOrc];
+    orc.dexterity = {3, 3};
+    orc.baseHitPoints = orc.maxHitPoints = orc.hitPoints = 500;
+    harness::MoveMouse(300, 220);
+    Course course;
+    if (!inputtest::WaitForTurnOf(0)) return course;
+    inputtest::ClickSquare(3, 4);
+    if (CombatAction.actionCode != kActionFullAttack) return course;
+    const uint32_t turn = TurnsBegun;
+    uint32_t bertasTurn = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+      const bool hers = CurrentFighter() == 1 && CombatState == kStatePlayerTurn && TurnsBegun != turn;
+      if (hers && course.begins == -1) {
+        course.begins = frame;
+        bertasTurn = TurnsBegun;
+      }
+      if (hers && course.shown == -1 && CombatAction.actionCode == 0 && FollowTarget == -1) course.shown = frame;
+      if (course.shown != -1 && frame == course.shown + 30) break;
+      for (const Press& p : presses) {
+        const int at = p.frame + (p.from == kTurnBegins ? anchors.begins : p.from == kShown ? anchors.shown : 0);
+        if (frame == at) harness::KeyDown("Space");
+        if (frame == at + p.held) harness::KeyUp("Space");
+      }
+      if (!harness::StepFrames(1)) return course;
+    }
+    course.waits = CurrentFighter() == 1 && CombatState == kStatePlayerTurn && TurnsBegun == bertasTurn;
+    return course;
+  };
+  const Course anchors = play({}, Course{});
+  ASSERT_TRUE(anchors.waits);
+  ASSERT_GE(anchors.begins, 44);  // 0.7 s
+  ASSERT_GT(anchors.shown, anchors.begins);
+  const struct {
+    const char* name;
+    std::vector<Press> presses;
+    bool endsHerTurn = false;
+  } rows[] = {
+      {"at 0.5 s and 0.65 s", {{kOrder, 31, 6}, {kOrder, 41, 6}}},
+      {"at 0.5 s and 0.7 s", {{kOrder, 31, 6}, {kOrder, 44, 6}}},
+      {"once at 0.7 s", {{kOrder, 44, 6}}},
+      {"let go within the frame at 0.7 s", {{kOrder, 44, 0}}},
+      {"let go within the frame before her turn begins", {{kTurnBegins, -1, 0}}},
+      {"at 0.5 s and as her turn begins", {{kOrder, 31, 6}, {kTurnBegins, 0, 6}}},
+      {"let go within the frame before it is shown", {{kShown, -1, 0}}},
+      {"held from before it is shown into it", {{kShown, -3, 6}}},
+      {"let go within the frame it is shown", {{kShown, 0, 0}}, true},
+      {"as it is shown", {{kShown, 0, 6}}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Course course = play(row.presses, anchors);
+    EXPECT_EQ(course.begins, anchors.begins);
+    EXPECT_EQ(course.waits, !row.endsHerTurn);
   }
 }
 
