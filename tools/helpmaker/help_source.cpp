@@ -118,6 +118,28 @@ bool IsHelpHeading(std::string_view text) {
   return !words.empty() && std::all_of(words.begin(), words.end(), ValidKeyword);
 }
 
+// The page or keyword line a line of a page's words reads as one byte off,
+// empty for none: one pushed off its line's start by blanks or by a byte
+// glued before it (a blank line's end damaged into ' ', '"', ':' or '='
+// joins the page line after it to it), or whose first word is one byte
+// from "page" or "keyword" ("pagx 43060 Spear", "keywor @SPEAR@",
+// "ke#word @SPEAR@") before the rest of such a line: a page id of the
+// help's families (10000 or more) and a title, or keywords alone. Any other
+// line is a page's free words ("pace 30 feet a round").
+std::string NearHeading(const std::string& line) {
+  for (const std::string& shifted : {TrimBlanks(line), line.substr(std::min<size_t>(1, line.size()))})
+    if (IsHelpHeading(shifted)) return shifted;
+  const std::vector<std::string> words = SpacedWords(line);
+  if (words.empty()) return "";
+  const std::string rest = TextAfterFirstWord(line);
+  long long id = 0;
+  std::string title;
+  if (OneByteApart(words[0], "page") && ReadPageLine(rest, &id, &title) && id >= 10000 && !title.empty())
+    return "page " + rest;
+  if (OneByteApart(words[0], "keyword") && IsHelpHeading("keyword " + rest)) return "keyword " + rest;
+  return "";
+}
+
 // The links of a line of a page's text: each "@KEYWORD@", within the line.
 // False, with the fault, for an '@' without its closing '@' or a link that
 // is no keyword.
@@ -141,7 +163,9 @@ bool ReadLinks(const std::string& line, const std::string& where, std::vector<Li
 
 // Reads the pages of one source. A line's own fault refuses it whole, and
 // the lines after it are passed over up to the next page line.
-void ParseFile(const std::string& path, const std::string& source, std::list<Page>* pages, LineFaults* faults) {
+// A keyword line written out of use gives its keywords to *outOfUse.
+void ParseFile(const std::string& path, const std::string& source, std::list<Page>* pages, LineFaults* faults,
+               std::map<std::string, HelpPlaces::OutOfUse>* outOfUse) {
   int number = 0;
   Page* page = nullptr;
   bool inParagraph = false, passing = false;
@@ -168,6 +192,11 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       const std::string heading =
           HeadingOutOfUse(line, {"page"}, [](std::string_view h) { return h.rfind("page ", 0) == 0 && IsHelpHeading(h); });
       if (!heading.empty()) faults->OutOfUse(path, number, heading);
+      // A keyword line written out of use leaves its keywords to no page.
+      const std::string keywordLine = HeadingOutOfUse(
+          line, {"keyword"}, [](std::string_view h) { return h.rfind("keyword ", 0) == 0 && IsHelpHeading(h); });
+      if (!keywordLine.empty())
+        for (const std::string& k : SpacedWords(keywordLine.substr(8))) outOfUse->emplace(k, HelpPlaces::OutOfUse{where, keywordLine});
       continue;
     }
     // A page or keyword line is one whose first word is "page" or "keyword",
@@ -206,6 +235,13 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       page->title = title;
       page->where = where;
       inParagraph = false;
+      continue;
+    }
+    // A page or keyword line one byte off would leave its page's lines, or its
+    // keywords, to the page before it as words and links.
+    if (const std::string near = firstWord == "keyword" ? "" : NearHeading(line); !near.empty()) {
+      Refuse(QuotedBytes(line) + " reads as the " + near.substr(0, near.find(' ')) + " line " + QuotedBytes(near) +
+             " one byte off, and would be read as words of the page before it: a byte or a line end damaged?");
       continue;
     }
     if (passing) continue;
@@ -280,7 +316,7 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
       faults.Between(where, 0, "error: " + what);
   };
   std::list<Page> pages;
-  for (const HelpSource& s : sources) ParseFile(s.name, s.text, &pages, &faults);
+  for (const HelpSource& s : sources) ParseFile(s.name, s.text, &pages, &faults, &result.places.keywordsOutOfUse);
 
   std::map<uint32_t, std::string> ids;
   std::map<std::string, std::string> keywordWhere;
@@ -294,6 +330,7 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
       Error(page.where, "page " + std::to_string(page.id) + ": the text has " + std::to_string(page.text.size()) +
                             " characters, at most " + std::to_string(HelpTextLimit(page.id)) + " fit");
     auto [it, fresh] = ids.emplace(page.id, page.where);
+    result.places.pages.emplace(page.id, page.where);
     if (!fresh) Error(page.where, "page id " + std::to_string(page.id) + " is already used at " + it->second);
     for (const std::string& entry : page.keywords) {
       const size_t nl = entry.find('\n');
@@ -338,6 +375,23 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
     Error(k.where, "the keyword " + k.keyword + " is linked from no page, and the link " + link->first +
                        ", one byte from it, names no page (" + links + ")");
   }
+  // The links to the keywords of a keyword line written out of use: one
+  // fault at the comment.
+  std::map<std::string, std::pair<std::string, std::vector<std::string>>> outOfUse;  // by the comment's place: its line, the links' places
+  const auto& written = result.places.keywordsOutOfUse;
+  for (const Page& page : pages)
+    for (const Link& link : page.links)
+      if (const auto comment = written.find(link.keyword);
+          comment != written.end() && !result.keywords.count(link.keyword) && !near.count(link.keyword)) {
+        auto& [line, links] = outOfUse[comment->second.where];
+        line = comment->second.line;
+        links.push_back(link.where);
+      }
+  for (const auto& [keyword, comment] : written)
+    if (outOfUse.count(comment.where)) near.insert(keyword);
+  for (const auto& [where, comment] : outOfUse)
+    Error(where, OutOfUseMessage(comment.first, "the links to its keywords name no page (" +
+                                                    UsesSaid(comment.second[0], comment.second.size(), "link") + ")"));
   for (const Page& page : pages) {
     const std::string name = "page " + std::to_string(page.id) + ": ";
     for (const Link& link : page.links)
