@@ -74,6 +74,13 @@ TEST(HelpSource, AFaultIsRefusedOnceAndShown) {
        "words of the page before it: a byte or a line end damaged?"},
       {"page 10001 Magic\nkeywrd @MAGIC@\n\nRings.\n", "items.txt:2: error: 'keywrd @MAGIC@' reads as the keyword line 'keyword @MAGIC@' one byte off, and would be read as "
        "words of the page before it: a byte or a line end damaged?"},
+      {"page 10001 Magic\n\nRings.\n\npage10002 Wands\n\nWands.\n",
+       "items.txt:5: error: 'page10002 Wands' reads as the page line 'page 10002 Wands' one byte off, and would be read as "
+       "words of the page before it: a byte or a line end damaged?"},
+      {"page 10001 Magic\n\nRings.\n:\npage 10002 Wands\n\nWands.\n",
+       "items.txt:4: error: ':' stands alone before a page line: a blank line with a byte put in?"},
+      {"page 10001 Magic\n\nRings.\n\npage 100 02 Wands\n\nWands.\n",
+       "items.txt:5: error: the title begins with the number '02': a blank put in the page id?"},
       {"page 10001 Magic\n\npace 30 feet, or a page 10002 away;\nkeywords of a page.\n", nullptr},
       {"page 10001 Magic\n# keyword @MAGIC@\n\nRings.\n\npage 10002 Rings\n\nSee @MAGIC@ and @MAGIC@.\n",
        "items.txt:2: error: 'keyword @MAGIC@' is written out of use here, and the links to its keywords name no page "

@@ -468,6 +468,7 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {3, "help/items.txt", "\npage 43060 Spear", "=page 43060 Spear", "reads as the page line 'page 43060 Spear' one byte off"},
       {3, "help/combat.txt", "page 42011 Attacks", "pagx 42011 Attacks", "reads as the page line 'page 42011 Attacks of Opportunity'"},
       {3, "help/combat.txt", "page 41018 Armor", "pge 41018 Armor", "reads as the page line 'page 41018 Armor Check Penalty'"},
+      {3, "help/combat.txt", "page 41018 Armor", "page#41018 Armor", "reads as the page line 'page 41018 Armor Check Penalty'"},
       {3, "help/feats.txt", "page 31414 Improved", "xpage 31414 Improved", "reads as the page line 'page 31414 Improved Critical'"},
       {3, "help/items.txt", "keyword @SPEAR@", "keywor @SPEAR@", "reads as the keyword line 'keyword @SPEAR@' one byte off"},
       {3, "help/items.txt", "keyword @SPEAR@", "ke#word @SPEAR@", "reads as the keyword line 'keyword @SPEAR@' one byte off"},

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/comment_joins.h"
@@ -118,25 +119,40 @@ bool IsHelpHeading(std::string_view text) {
   return !words.empty() && std::all_of(words.begin(), words.end(), ValidKeyword);
 }
 
-// The page or keyword line a line of a page's words reads as one byte off,
-// empty for none: one pushed off its line's start by blanks or by a byte
-// glued before it (a blank line's end damaged into ' ', '"', ':' or '='
-// joins the page line after it to it), or whose first word is one byte
-// from "page" or "keyword" ("pagx 43060 Spear", "keywor @SPEAR@",
-// "ke#word @SPEAR@") before the rest of such a line: a page id of the
-// help's families (10000 or more) and a title, or keywords alone. Any other
-// line is a page's free words ("pace 30 feet a round").
-std::string NearHeading(const std::string& line) {
-  for (const std::string& shifted : {TrimBlanks(line), line.substr(std::min<size_t>(1, line.size()))})
-    if (IsHelpHeading(shifted)) return shifted;
-  const std::vector<std::string> words = SpacedWords(line);
-  if (words.empty()) return "";
-  const std::string rest = TextAfterFirstWord(line);
+// Whether a text reads whole as a page line of an id of the help's families
+// (10000 or more) or as a keyword line: what a line of a page's words one
+// byte off may be.
+bool IsHelpFamilyHeading(const std::string& text) {
   long long id = 0;
   std::string title;
-  if (OneByteApart(words[0], "page") && ReadPageLine(rest, &id, &title) && id >= 10000 && !title.empty())
-    return "page " + rest;
-  if (OneByteApart(words[0], "keyword") && IsHelpHeading("keyword " + rest)) return "keyword " + rest;
+  return IsHelpHeading(text) && (text.rfind("keyword ", 0) == 0 || (ReadPageLine(text.substr(5), &id, &title) && id >= 10000));
+}
+
+// The page or keyword line a line of a page's words reads as one byte off,
+// empty for none: one pushed off its line's start by blanks, or one that a
+// byte deleted, a blank put in or a byte made a blank at its first word or
+// the blank after it makes (a byte glued before it, as a blank line's end
+// damaged into ' ', '"', ':' or '=' joins the page line after it to it;
+// "page43060 Spear", "page#43060 Spear"), or whose first word is one byte
+// from "page" or "keyword" ("pagx 43060 Spear", "keywor @SPEAR@",
+// "ke#word @SPEAR@") before the rest of such a line. Any but the first reads
+// so only as a page line of the help's families or a keyword line: a page's
+// free words that begin alike stay words ("pace 30 feet a round").
+std::string NearHeading(const std::string& line) {
+  if (const std::string trimmed = TrimBlanks(line); IsHelpHeading(trimmed)) return trimmed;
+  const size_t first = std::min(line.find_first_not_of(' '), line.size());
+  const size_t end = std::min(line.find(' ', first), line.size());
+  for (size_t i = first; i <= std::min(end, first + std::strlen("keyword")); ++i) {
+    std::string edited[3] = {line, line, line};
+    if (i < line.size()) edited[0].erase(i, 1), edited[1][i] = ' ';
+    edited[2].insert(i, 1, ' ');
+    for (const std::string& e : edited)
+      if (const std::string read = TrimBlanks(e); IsHelpFamilyHeading(read)) return read;
+  }
+  const std::string word = line.substr(first, end - first), rest = TextAfterFirstWord(line);
+  for (const char* heading : {"page ", "keyword "})
+    if (OneByteApart(word, std::string(heading, std::strlen(heading) - 1)) && IsHelpFamilyHeading(heading + rest))
+      return heading + rest;
   return "";
 }
 
@@ -169,6 +185,8 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
   int number = 0;
   Page* page = nullptr;
   bool inParagraph = false, passing = false;
+  int lone = 0;          // the line before, when it holds one byte alone
+  std::string previous;  // that byte
   auto Refuse = [&](const std::string& message) {
     faults->Line(path, number, "error: " + message);
     passing = true;
@@ -177,6 +195,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
     ++number;
     ReadingAt(path, number);
     const std::string where = path + ":" + std::to_string(number);
+    const int loneBefore = std::exchange(lone, 0);
     if (const size_t at = RefusedLineByte(raw, false, false); at != std::string::npos) {
       Refuse(FieldByteMessage(raw, at));
       continue;
@@ -204,6 +223,11 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
     const std::string firstWord = line.substr(0, line.find(' '));
     if (firstWord == "page") faults->BlockBegins(path, number);
     else if (!TrimBlanks(line).empty()) faults->LineOfWords(path, number, "error: ");
+    // A byte alone on the line before a page line: the blank line that ends
+    // the page before it, damaged, would join it to that page's last words.
+    if (firstWord == "page" && loneBefore > 0)
+      faults->Line(path, loneBefore, "error: " + QuotedBytes(previous) + " stands alone before a page line: a blank line with a byte put in?");
+    if (TrimBlanks(line).size() == 1) lone = number, previous = TrimBlanks(line);
     if (firstWord == "page") {
       long long id = 0;
       std::string title;
@@ -213,6 +237,12 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       }
       if (title.empty()) {
         Refuse("the page has no title");
+        continue;
+      }
+      // A blank put in the id or a digit made one: "page 31 00 Martial ...".
+      if (const std::string first = title.substr(0, title.find(' '));
+          first.find_first_not_of("0123456789") == std::string::npos) {
+        Refuse("the title begins with the number " + QuotedBytes(first) + ": a blank put in the page id?");
         continue;
       }
       // A line end lost after it joins the next line to it: "Drench#keyword @DRENCH@".
