@@ -208,8 +208,7 @@ class Compiler {
           HeadingOutOfUse(t, {"layer"}, [](std::string_view h) { return h.rfind("layer", 0) == 0 && IsMapLine(h); });
       if (!heading.empty()) faults.OutOfUse(file_, lineNo_, heading);
       // A header field written out of use, which the header may then lack.
-      for (const auto& f : kHeaderFields)
-        NoteFieldOutOfUse(t, f.key);
+      for (const auto& f : kHeaderFields) NoteFieldOutOfUse(t, f.key);
       for (const char* key : {"name", "text"}) NoteFieldOutOfUse(t, key);
       return;
     }
