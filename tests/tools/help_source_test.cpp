@@ -65,6 +65,26 @@ TEST(HelpSource, AFaultIsRefusedOnceAndShown) {
        "items.txt:6: error: a page line needs an id from 1 to 2147483647: page <id> <title>"},
       {"page 10001 Magic\nkeyword @MAGIC@\n\nSee @MAGIC.\n\nAnd @MAGIC@.\n",
        "items.txt:4: error: page 10001: an '@' without its closing '@'"},
+      // A page or keyword line one byte off is refused at its line, not read
+      // as words and links of the page before it; a page's free words that
+      // only begin like one are its words, and a keyword line written out of
+      // use is one fault at its line, not one at each link.
+      {"page 10001 Magic\n\nRings.\n\n=page 10002 Wands\n\nWands.\n",
+       "items.txt:5: error: '=page 10002 Wands' reads as the page line 'page 10002 Wands' one byte off, and would be read as "
+       "words of the page before it: a byte or a line end damaged?"},
+      {"page 10001 Magic\nkeywrd @MAGIC@\n\nRings.\n", "items.txt:2: error: 'keywrd @MAGIC@' reads as the keyword line 'keyword @MAGIC@' one byte off, and would be read as "
+       "words of the page before it: a byte or a line end damaged?"},
+      {"page 10001 Magic\n\nRings.\n\npage10002 Wands\n\nWands.\n",
+       "items.txt:5: error: 'page10002 Wands' reads as the page line 'page 10002 Wands' one byte off, and would be read as "
+       "words of the page before it: a byte or a line end damaged?"},
+      {"page 10001 Magic\n\nRings.\n:\npage 10002 Wands\n\nWands.\n",
+       "items.txt:4: error: ':' stands alone before a page line: a blank line with a byte put in?"},
+      {"page 10001 Magic\n\nRings.\n\npage 100 02 Wands\n\nWands.\n",
+       "items.txt:5: error: the title begins with the number '02': a blank put in the page id?"},
+      {"page 10001 Magic\n\npace 30 feet, or a page 10002 away;\nkeywords of a page.\n", nullptr},
+      {"page 10001 Magic\n# keyword @MAGIC@\n\nRings.\n\npage 10002 Rings\n\nSee @MAGIC@ and @MAGIC@.\n",
+       "items.txt:2: error: 'keyword @MAGIC@' is written out of use here, and the links to its keywords name no page "
+       "(items.txt:8 and 1 more link): a line end or a byte damaged?"},
   };
   for (const auto& c : cases) {
     const HelpResult refused = CompileHelp({{"items.txt", c.source}});

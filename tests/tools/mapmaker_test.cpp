@@ -106,10 +106,17 @@ TEST(MapCompiler, RefusesFaultySources) {
       {"a tab as a key's character", "name: x\nwidth: 2\nheight: 1\nlayer walls\nkey \t 1\ngg\nend\n",
        "Map9.txt:5: expected 'key C CODE' with one character C\n", true},
       // A character without a key names the key no row draws, whose
-      // character may be the one meant (a backslash in place of 'g'); a
-      // layer's end damaged is a row of the layer, not the next heading.
+      // character may be the one meant (a backslash in place of 'g'), at the
+      // key's line when it draws more than one square; a key's code split by
+      // a line end is the key line's fault; a layer's end damaged is a row of
+      // the layer, not the next heading.
       {"a key no row draws", "name: x\nwidth: 2\nheight: 1\nlayer walls\nkey \\ 1\ngg\nend\n",
+       "Map9.txt:5: key '\\\\' draws no square of layer 'walls', and 'g', which has no key, draws 2: the character meant?\n", true},
+      {"a key no row draws and a square drawn once", "name: x\nwidth: 2\nheight: 1\nlayer walls\nkey \\ 1\ng.\nend\n",
        "Map9.txt:6: character 'g' at x 0 has no key in layer 'walls' (key '\\\\', line 5, draws no square)\n", true},
+      {"a key's code split by a line end", "name: x\nwidth: 2\nheight: 1\nlayer walls\nkey # 4\n6\n##\nend\n",
+       "Map9.txt:5: the line after this key, '6', is no row of layer 'walls' but the rest of the key's code: a line end put in?\n",
+       true},
       {"an end damaged", "name: x\nwidth: 3\nheight: 1\nlayer walls\n...\nnd\nlayer floor\n...\nend\n",
        "Map9.txt:6: row 1 of layer 'walls' is 2 squares wide, the map's width is 3\n", true},
       // A width all rows disagree with is the width's fault, not each row's

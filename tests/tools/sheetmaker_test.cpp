@@ -240,6 +240,11 @@ TEST(SheetMaker, AHeadingLineRefusedIsOneFaultAndNothingIsWritten) {
       {"figures.txt", "wizard     humanoid robe=yes", "wizard     humanoid robe=yess", "robe= is no or yes, not \"yess\""},
       {"figures.txt", "helm=open right=sword", "helm=open right=", "right= has no value"},
       {"figures.txt", "recipe knight ", "recipe knigt ", "recipe \"knigt\" draws no figure"},
+      // A recipe written out of use is one fault at its comment, not one at
+      // each line drawing with it.
+      {"figures.txt", "recipe wizard ", "# recipe wizard ",
+       "'recipe wizard humanoid robe=yes helm=wizard right=staff hair=short beard=yes height=18.5' is written out of use here, "
+       "and the figures drawn with it would have no recipe (figures.txt:35 and 9 more lines): a line end or a byte damaged?"},
       // Found as the sheets are drawn: the sheets drawn before it are not written.
       {"terrain.txt", "\nsheet 21\n", "\nsheet 21\n  50 ground moon-dust\n", "no ground \"moon-dust\""},
   };

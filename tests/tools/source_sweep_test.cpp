@@ -134,7 +134,7 @@ SweepRun MakeHelp(const std::vector<Source>& sources, size_t) {
     return names.Parse(ReadFile("help_names.txt"), &bad) && required.Parse("10000-99999", "src/,content/,spell");
   }();
   EXPECT_TRUE(read);
-  const HelpNameCheck check = CheckHelpNames(names, required, result.pageIds, result.keywords);
+  const HelpNameCheck check = CheckHelpNames(names, required, result.pageIds, result.keywords, result.places);
   result.errors.insert(result.errors.end(), check.errors.begin(), check.errors.end());
   return Run(true, result.file, std::move(result.errors));
 }
@@ -208,15 +208,42 @@ const std::vector<Source>& SourcesOf(size_t tool) {
   return read[tool];
 }
 
+// The bytes a blank line's end may turn into that join the page line after
+// it to the blank line, its first word then no longer "page".
+const char kPageJoins[] = {' ', '"', ':', '='};
+
+// Each end of a blank line before a page line of a help source turned into
+// each of kPageJoins, the damages `first` to before `last`.
+std::vector<DamagedLine> JoinedPageLines(const std::string& good, size_t first = 0, size_t last = std::string::npos) {
+  std::vector<DamagedLine> damaged;
+  size_t index = 0;
+  int line = 1;
+  for (size_t end = good.find('\n'); end != std::string::npos; end = good.find('\n', end + 1), ++line) {
+    if ((end > 0 && good[end - 1] != '\n') || good.compare(end + 1, 5, "page ") != 0) continue;
+    for (const char byte : kPageJoins) {
+      if (index >= first && index < last) {
+        std::string text = good;
+        text[end] = byte;
+        damaged.push_back({line, text, "line " + std::to_string(line) + ", a blank line's end before a page line turned into '" + byte + "'",
+                           Damage::kReplaced, byte, end, true, false});
+      }
+      ++index;
+    }
+  }
+  return damaged;
+}
+
 // A case: the damages first to last of the lines a tool's sweep samples in
-// one of its sources (the first line of each kind in all its sources), or
-// of its line ends turned into the comment mark (`lineEnds`, every one).
+// one of its sources (the first line of each kind in all its sources), of
+// its line ends turned into the comment mark (`lineEnds`, every one), or of
+// a help source's blank lines before a page line joined to it (`pageJoins`,
+// every one).
 struct SweepCase {
   size_t tool, source;
   std::vector<int> lines;
   size_t first, last;
   std::string name;
-  bool lineEnds = false;
+  bool lineEnds = false, pageJoins = false;
 };
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -238,6 +265,9 @@ std::vector<SweepCase> Cases() {
       const size_t chunk = kTools[t].chunk / kTools[t].every;
       for (size_t first = 0, part = 0; first < ends; first += chunk, ++part)
         cases.push_back({t, i, {}, first, std::min(first + chunk, ends), name + "_ends_" + std::to_string(part), true});
+      const size_t joins = std::string(kTools[t].name) == "compile_help" ? JoinedPageLines(sources[i].text).size() : 0;
+      for (size_t first = 0, part = 0; first < joins; first += chunk, ++part)
+        cases.push_back({t, i, {}, first, std::min(first + chunk, joins), name + "_pages_" + std::to_string(part), false, true});
     }
   }
   return cases;
@@ -274,11 +304,12 @@ TEST_P(SourceSweep, OneDamagedByteGivesItsOutputOrOneMessageAtItsLine) {
   ASSERT_TRUE(good.ok) << source.name << ": " << (good.messages.empty() ? "" : good.messages[0]);
   std::vector<Source> damaged = sources;
   const std::vector<std::string> lines = LinesOf(source.text);
-  const std::vector<DamagedLine> swept = c.lineEnds ? MarkedLineEnds(source.text, c.first, c.last)
-                                                     : SweptBytes(source.text, c.lines, CommentAfterBlank, kSweptBytes, c.first, c.last);
+  const std::vector<DamagedLine> swept = c.lineEnds    ? MarkedLineEnds(source.text, c.first, c.last)
+                                         : c.pageJoins ? JoinedPageLines(source.text, c.first, c.last)
+                                                       : SweptBytes(source.text, c.lines, CommentAfterBlank, kSweptBytes, c.first, c.last);
   size_t runs = 0, faults = 0, taken = 0;  // taken: with another output
   for (size_t k = c.first; k < c.last; ++k) {
-    if (!c.lineEnds && k % tool.every != 0) continue;
+    if (!c.lineEnds && !c.pageJoins && k % tool.every != 0) continue;
     const DamagedLine& d = swept[k - c.first];
     damaged[c.source].text = d.text;
     std::string fault;
@@ -286,7 +317,7 @@ TEST_P(SourceSweep, OneDamagedByteGivesItsOutputOrOneMessageAtItsLine) {
       const SweepRun run = tool.run(damaged, c.source);
       const size_t at = static_cast<size_t>(d.line - 1);
       if (!(run.ok && d.lineEnd && d.byte == '#' && RunsOnAsText(c.tool, lines[at], lines[at + 1])))
-        fault = SweepFault(source.name, source.text, d, good, run, {true, false});
+        fault = SweepFault(source.name, source.text, d, good, run, {!c.pageJoins, false});  // a joined quote is no text here
       taken += run.ok && !fault.empty();
     } catch (const std::exception& e) {
       fault = d.what + ": the tool stopped: " + e.what();
@@ -427,6 +458,32 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {3, "help/combat.txt", "\npage 41004 Damage", "#page 41004 Damage", "'page 41004 Damage' is written out of use here"},
       {3, "help/combat.txt", "keyword @DAMAGE@", "keyword @DAMAG@",
        "the keyword @DAMAG@ is linked from no page, and the link @DAMAGE@, one byte from it, names no page (help/"},
+      // A page or keyword line one byte off, not read as words of the page
+      // before it: a blank line's end damaged, a word's byte changed or put
+      // in, the line pushed off its start; a keyword line written out of use
+      // and a page id with a digit lost, at their lines.
+      {3, "help/items.txt", "\npage 43060 Spear", " page 43060 Spear", "' page 43060 Spear' reads as the page line 'page 43060 Spear' one byte off"},
+      {3, "help/items.txt", "\npage 43060 Spear", "\"page 43060 Spear", "reads as the page line 'page 43060 Spear' one byte off"},
+      {3, "help/items.txt", "\npage 43060 Spear", ":page 43060 Spear", "reads as the page line 'page 43060 Spear' one byte off"},
+      {3, "help/items.txt", "\npage 43060 Spear", "=page 43060 Spear", "reads as the page line 'page 43060 Spear' one byte off"},
+      {3, "help/combat.txt", "page 42011 Attacks", "pagx 42011 Attacks", "reads as the page line 'page 42011 Attacks of Opportunity'"},
+      {3, "help/combat.txt", "page 41018 Armor", "pge 41018 Armor", "reads as the page line 'page 41018 Armor Check Penalty'"},
+      {3, "help/combat.txt", "page 41018 Armor", "page#41018 Armor", "reads as the page line 'page 41018 Armor Check Penalty'"},
+      {3, "help/feats.txt", "page 31414 Improved", "xpage 31414 Improved", "reads as the page line 'page 31414 Improved Critical'"},
+      {3, "help/items.txt", "keyword @SPEAR@", "keywor @SPEAR@", "reads as the keyword line 'keyword @SPEAR@' one byte off"},
+      {3, "help/items.txt", "keyword @SPEAR@", "ke#word @SPEAR@", "reads as the keyword line 'keyword @SPEAR@' one byte off"},
+      {3, "help/feats.txt", "keyword @FEATS@ @FEAT@", "# keyword @FEATS@ @FEAT@",
+       "'keyword @FEATS@ @FEAT@' is written out of use here, and the links to its keywords name no page (help/feats.txt:"},
+      {3, "help/items.txt", "keyword @ANIMAL_SLAYING_ARROW@", "#eyword @ANIMAL_SLAYING_ARROW@",
+       "'keyword @ANIMAL_SLAYING_ARROW@' is written out of use here, and the game names its keywords, which no page has then (src/combat/resolution/weapon_abilities.cpp:262)"},
+      {3, "help/feats.txt", "page 31008 Iron", "page 3108 Iron",
+       "page 3108 is named nowhere, and help page 31008 (feat IRON WILL), a digit from it, is named at src/rules/feat_names.cpp:20"},
+      {0, "maps/DemoVersion/Map22.txt", "key P 64", "key P 6\n4", "the line after this key, '4', is no row of layer 'walls'"},
+      {0, "maps/DemoVersion/Map22.txt", "key P 64", "key \" 64", "key '\\\"' draws no square of layer 'walls', and 'P'"},
+      {0, "maps/DemoVersion/Map22.txt", "key P 64", "key # 64", "key '#' is given twice in layer 'walls' (here and at line 59), and 'P'"},
+      {0, "maps/DemoVersion/Map22.txt", "key P 64", "key \\ 64", "key '\\\\' draws no square of layer 'walls', and 'P'"},
+      {0, "maps/DemoVersion/Map22.txt", "width: 40", "# width: 40", "'width: 40' is written out of use here, and the header has no"},
+      {0, "maps/DemoVersion/Map22.txt", "height: 20", "#eight: 20", "'height: 20' is written out of use here, and the header has no"},
       {4, "start/FullVersion/Party.txt", "\"CLEAVE\"\n ", "\"CLEAVE\"# ", "the comment ends with a line of its own, 'feat \\\"IMPROVED INITIATIVE"},
       {4, "start/DemoVersion/People.txt", "\ncreature 4", "#creature 4", "'creature 4' is written out of use here"},
   };

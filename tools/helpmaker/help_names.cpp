@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "common/comment_joins.h"
+#include "common/near_names.h"
 #include "common/source_bytes.h"
 #include "common/source_lines.h"
 #include "common/source_numbers.h"
@@ -197,7 +199,8 @@ bool HelpRequirement::RequiresKeyword(const std::string& where) const {
 }
 
 HelpNameCheck CheckHelpNames(const HelpNames& names, const HelpRequirement& required,
-                             const std::set<uint32_t>& pageIds, const std::set<std::string>& keywords) {
+                             const std::set<uint32_t>& pageIds, const std::set<std::string>& keywords,
+                             const HelpPlaces& places) {
   HelpNameCheck check;
   // A place "file:line (what)": the message is said at the file and line,
   // of the page or keyword of what names it.
@@ -206,17 +209,45 @@ HelpNameCheck CheckHelpNames(const HelpNames& names, const HelpRequirement& requ
     if (label == std::string::npos) return std::pair{where, name};
     return std::pair{where.substr(0, label), name + where.substr(label)};
   };
+  std::set<uint32_t> near;  // the pages said for a named id
   for (const auto& [id, where] : names.Ids()) {
     if (pageIds.count(id)) continue;
     const auto [place, name] = placed(where, std::to_string(id));
-    const std::string line = place + ": error: help page " + name + " is named here but has no page";
+    std::string line = place + ": error: help page " + name + " is named here but has no page";
+    // A page one digit from it that nothing names: its id lost a digit or took one.
+    for (const auto& [page, pageWhere] : places.pages)
+      if (!near.count(page) && !names.Ids().count(page) && OneByteApart(std::to_string(id), std::to_string(page), false)) {
+        near.insert(page);
+        line = pageWhere + ": error: page " + std::to_string(page) + " is named nowhere, and help page " + name +
+               ", a digit from it, is named at " + place + " but has no page: a digit lost or put in?";
+        break;
+      }
     (required.RequiresId(id) ? check.errors : check.missing).push_back(line);
   }
+  // The keywords of a keyword line written out of use: one message at the
+  // comment, naming the first place that names one of them.
+  struct Uses {
+    std::string line, first;  // the line written out of use, the first place naming one of its keywords
+    size_t count = 0;
+    bool required = false;
+  };
+  std::map<std::string, Uses> outOfUse;  // by the comment's place
   for (const auto& [keyword, where] : names.Keywords()) {
     if (keywords.count(keyword)) continue;
     const auto [place, name] = placed(where, keyword);
+    if (const auto comment = places.keywordsOutOfUse.find(keyword); comment != places.keywordsOutOfUse.end()) {
+      Uses& uses = outOfUse[comment->second.where];
+      if (uses.count++ == 0) uses.line = comment->second.line, uses.first = place;
+      uses.required = uses.required || required.RequiresKeyword(where);
+      continue;
+    }
     const std::string line = place + ": error: the help keyword " + name + " is used here but no page has it";
     (required.RequiresKeyword(where) ? check.errors : check.missing).push_back(line);
+  }
+  for (const auto& [where, uses] : outOfUse) {
+    const std::string line = where + ": error: " + OutOfUseMessage(uses.line, "the game names its keywords, which no page has then (" +
+                                                                                  UsesSaid(uses.first, uses.count) + ")");
+    (uses.required ? check.errors : check.missing).push_back(line);
   }
   return check;
 }

@@ -77,5 +77,21 @@ struct HelpNameCheck {
   std::vector<std::string> missing;  // names without a page not (yet) required
 };
 
+// Where the help's sources give what a name may have meant: each page's
+// line, and each keyword of a keyword line written out of use.
+struct HelpPlaces {
+  std::map<uint32_t, std::string> pages;  // "file:line" of each page line read soundly
+  struct OutOfUse {
+    std::string where;  // "file:line" of the comment
+    std::string line;   // the keyword line it writes out of use
+  };
+  std::map<std::string, OutOfUse> keywordsOutOfUse;
+};
+
+// A named id without a page, one digit from a page that nothing names (a
+// digit lost or put in at its page line), is said at that page line; the
+// keywords of a keyword line written out of use, named and without a page,
+// are said once, at the comment.
 HelpNameCheck CheckHelpNames(const HelpNames& names, const HelpRequirement& required,
-                             const std::set<uint32_t>& pageIds, const std::set<std::string>& keywords);
+                             const std::set<uint32_t>& pageIds, const std::set<std::string>& keywords,
+                             const HelpPlaces& places = {});

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/comment_joins.h"
@@ -118,6 +119,43 @@ bool IsHelpHeading(std::string_view text) {
   return !words.empty() && std::all_of(words.begin(), words.end(), ValidKeyword);
 }
 
+// Whether a text reads whole as a page line of an id of the help's families
+// (10000 or more) or as a keyword line: what a line of a page's words one
+// byte off may be.
+bool IsHelpFamilyHeading(const std::string& text) {
+  long long id = 0;
+  std::string title;
+  return IsHelpHeading(text) && (text.rfind("keyword ", 0) == 0 || (ReadPageLine(text.substr(5), &id, &title) && id >= 10000));
+}
+
+// The page or keyword line a line of a page's words reads as one byte off,
+// empty for none: one pushed off its line's start by blanks, or one that a
+// byte deleted, a blank put in or a byte made a blank at its first word or
+// the blank after it makes (a byte glued before it, as a blank line's end
+// damaged into ' ', '"', ':' or '=' joins the page line after it to it;
+// "page43060 Spear", "page#43060 Spear"), or whose first word is one byte
+// from "page" or "keyword" ("pagx 43060 Spear", "keywor @SPEAR@",
+// "ke#word @SPEAR@") before the rest of such a line. Any but the first reads
+// so only as a page line of the help's families or a keyword line: a page's
+// free words that begin alike stay words ("pace 30 feet a round").
+std::string NearHeading(const std::string& line) {
+  if (const std::string trimmed = TrimBlanks(line); IsHelpHeading(trimmed)) return trimmed;
+  const size_t first = std::min(line.find_first_not_of(' '), line.size());
+  const size_t end = std::min(line.find(' ', first), line.size());
+  for (size_t i = first; i <= std::min(end, first + std::strlen("keyword")); ++i) {
+    std::string edited[3] = {line, line, line};
+    if (i < line.size()) edited[0].erase(i, 1), edited[1][i] = ' ';
+    edited[2].insert(i, 1, ' ');
+    for (const std::string& e : edited)
+      if (const std::string read = TrimBlanks(e); IsHelpFamilyHeading(read)) return read;
+  }
+  const std::string word = line.substr(first, end - first), rest = TextAfterFirstWord(line);
+  for (const char* heading : {"page ", "keyword "})
+    if (OneByteApart(word, std::string(heading, std::strlen(heading) - 1)) && IsHelpFamilyHeading(heading + rest))
+      return heading + rest;
+  return "";
+}
+
 // The links of a line of a page's text: each "@KEYWORD@", within the line.
 // False, with the fault, for an '@' without its closing '@' or a link that
 // is no keyword.
@@ -141,10 +179,14 @@ bool ReadLinks(const std::string& line, const std::string& where, std::vector<Li
 
 // Reads the pages of one source. A line's own fault refuses it whole, and
 // the lines after it are passed over up to the next page line.
-void ParseFile(const std::string& path, const std::string& source, std::list<Page>* pages, LineFaults* faults) {
+// A keyword line written out of use gives its keywords to *outOfUse.
+void ParseFile(const std::string& path, const std::string& source, std::list<Page>* pages, LineFaults* faults,
+               std::map<std::string, HelpPlaces::OutOfUse>* outOfUse) {
   int number = 0;
   Page* page = nullptr;
   bool inParagraph = false, passing = false;
+  int lone = 0;          // the line before, when it holds one byte alone
+  std::string previous;  // that byte
   auto Refuse = [&](const std::string& message) {
     faults->Line(path, number, "error: " + message);
     passing = true;
@@ -153,6 +195,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
     ++number;
     ReadingAt(path, number);
     const std::string where = path + ":" + std::to_string(number);
+    const int loneBefore = std::exchange(lone, 0);
     if (const size_t at = RefusedLineByte(raw, false, false); at != std::string::npos) {
       Refuse(FieldByteMessage(raw, at));
       continue;
@@ -168,6 +211,11 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       const std::string heading =
           HeadingOutOfUse(line, {"page"}, [](std::string_view h) { return h.rfind("page ", 0) == 0 && IsHelpHeading(h); });
       if (!heading.empty()) faults->OutOfUse(path, number, heading);
+      // A keyword line written out of use leaves its keywords to no page.
+      const std::string keywordLine = HeadingOutOfUse(
+          line, {"keyword"}, [](std::string_view h) { return h.rfind("keyword ", 0) == 0 && IsHelpHeading(h); });
+      if (!keywordLine.empty())
+        for (const std::string& k : SpacedWords(keywordLine.substr(8))) outOfUse->emplace(k, HelpPlaces::OutOfUse{where, keywordLine});
       continue;
     }
     // A page or keyword line is one whose first word is "page" or "keyword",
@@ -175,6 +223,11 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
     const std::string firstWord = line.substr(0, line.find(' '));
     if (firstWord == "page") faults->BlockBegins(path, number);
     else if (!TrimBlanks(line).empty()) faults->LineOfWords(path, number, "error: ");
+    // A byte alone on the line before a page line: the blank line that ends
+    // the page before it, damaged, would join it to that page's last words.
+    if (firstWord == "page" && loneBefore > 0)
+      faults->Line(path, loneBefore, "error: " + QuotedBytes(previous) + " stands alone before a page line: a blank line with a byte put in?");
+    if (TrimBlanks(line).size() == 1) lone = number, previous = TrimBlanks(line);
     if (firstWord == "page") {
       long long id = 0;
       std::string title;
@@ -184,6 +237,12 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       }
       if (title.empty()) {
         Refuse("the page has no title");
+        continue;
+      }
+      // A blank put in the id or a digit made one: "page 31 00 Martial ...".
+      if (const std::string first = title.substr(0, title.find(' '));
+          first.find_first_not_of("0123456789") == std::string::npos) {
+        Refuse("the title begins with the number " + QuotedBytes(first) + ": a blank put in the page id?");
         continue;
       }
       // A line end lost after it joins the next line to it: "Drench#keyword @DRENCH@".
@@ -206,6 +265,13 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       page->title = title;
       page->where = where;
       inParagraph = false;
+      continue;
+    }
+    // A page or keyword line one byte off would leave its page's lines, or its
+    // keywords, to the page before it as words and links.
+    if (const std::string near = firstWord == "keyword" ? "" : NearHeading(line); !near.empty()) {
+      Refuse(QuotedBytes(line) + " reads as the " + near.substr(0, near.find(' ')) + " line " + QuotedBytes(near) +
+             " one byte off, and would be read as words of the page before it: a byte or a line end damaged?");
       continue;
     }
     if (passing) continue;
@@ -280,7 +346,7 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
       faults.Between(where, 0, "error: " + what);
   };
   std::list<Page> pages;
-  for (const HelpSource& s : sources) ParseFile(s.name, s.text, &pages, &faults);
+  for (const HelpSource& s : sources) ParseFile(s.name, s.text, &pages, &faults, &result.places.keywordsOutOfUse);
 
   std::map<uint32_t, std::string> ids;
   std::map<std::string, std::string> keywordWhere;
@@ -294,6 +360,7 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
       Error(page.where, "page " + std::to_string(page.id) + ": the text has " + std::to_string(page.text.size()) +
                             " characters, at most " + std::to_string(HelpTextLimit(page.id)) + " fit");
     auto [it, fresh] = ids.emplace(page.id, page.where);
+    result.places.pages.emplace(page.id, page.where);
     if (!fresh) Error(page.where, "page id " + std::to_string(page.id) + " is already used at " + it->second);
     for (const std::string& entry : page.keywords) {
       const size_t nl = entry.find('\n');
@@ -338,6 +405,23 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
     Error(k.where, "the keyword " + k.keyword + " is linked from no page, and the link " + link->first +
                        ", one byte from it, names no page (" + links + ")");
   }
+  // The links to the keywords of a keyword line written out of use: one
+  // fault at the comment.
+  std::map<std::string, std::pair<std::string, std::vector<std::string>>> outOfUse;  // by the comment's place: its line, the links' places
+  const auto& written = result.places.keywordsOutOfUse;
+  for (const Page& page : pages)
+    for (const Link& link : page.links)
+      if (const auto comment = written.find(link.keyword);
+          comment != written.end() && !result.keywords.count(link.keyword) && !near.count(link.keyword)) {
+        auto& [line, links] = outOfUse[comment->second.where];
+        line = comment->second.line;
+        links.push_back(link.where);
+      }
+  for (const auto& [keyword, comment] : written)
+    if (outOfUse.count(comment.where)) near.insert(keyword);
+  for (const auto& [where, comment] : outOfUse)
+    Error(where, OutOfUseMessage(comment.first, "the links to its keywords name no page (" +
+                                                    UsesSaid(comment.second[0], comment.second.size(), "link") + ")"));
   for (const Page& page : pages) {
     const std::string name = "page " + std::to_string(page.id) + ": ";
     for (const Link& link : page.links)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/help_pages.h"
+#include "helpmaker/help_names.h"
 
 struct HelpSource {
   std::string name;  // the file name the faults are reported against
@@ -18,6 +19,7 @@ struct HelpResult {
   std::vector<std::string> errors;  // "file:line: error: message"
   std::set<uint32_t> pageIds;       // every page id given by a line read soundly
   std::set<std::string> keywords;   // every keyword given by a line read soundly
+  HelpPlaces places;                // each page's line, the keyword lines written out of use
 };
 
 HelpResult CompileHelp(const std::vector<HelpSource>& sources);

@@ -84,7 +84,7 @@ int Make(int argc, char** argv) {
     } else if (!required.Parse(requireIds, requirePlaces)) {
       result.errors.push_back("compile_help: error: --require takes id ranges as 31000-31330,61000");
     } else {
-      const HelpNameCheck check = CheckHelpNames(names, required, result.pageIds, result.keywords);
+      const HelpNameCheck check = CheckHelpNames(names, required, result.pageIds, result.keywords, result.places);
       result.errors.insert(result.errors.end(), check.errors.begin(), check.errors.end());
       std::string report;
       for (const std::string& m : check.missing) report += m + "\n";

@@ -158,6 +158,7 @@ class Compiler {
     std::vector<Row> rows;
     int twiceLine = 0;  // the line of a key given a second time, 0 none
     char twice = 0;
+    int lastKeyLine = 0;  // the line of its last key read soundly, 0 none
   };
   struct SquareSet {
     int line, layer, x, y;
@@ -166,6 +167,10 @@ class Compiler {
   struct Field {
     int line;
     long long value;
+  };
+  struct OutOfUse {
+    int line;
+    std::string text;  // the field's line as written out of use
   };
 
   // A line's own fault: the line is refused whole, and the lines after it
@@ -202,6 +207,9 @@ class Compiler {
       const std::string heading =
           HeadingOutOfUse(t, {"layer"}, [](std::string_view h) { return h.rfind("layer", 0) == 0 && IsMapLine(h); });
       if (!heading.empty()) faults.OutOfUse(file_, lineNo_, heading);
+      // A header field written out of use, which the header may then lack.
+      for (const auto& f : kHeaderFields) NoteFieldOutOfUse(t, f.key);
+      for (const char* key : {"name", "text"}) NoteFieldOutOfUse(t, key);
       return;
     }
     if (words[0] == "layer") {
@@ -211,6 +219,17 @@ class Compiler {
     faults.LineOfWords(file_, lineNo_);
     if (words[0] == "square") return SquareLine(words);
     HeaderLine(t);
+  }
+
+  // A header field `key` written out of use by a comment `t` ("# width: 40",
+  // or "#idth: 40" with its first byte taken by the mark), which the header
+  // may then lack.
+  void NoteFieldOutOfUse(const std::string& t, std::string_view key) {
+    const std::string_view word = key.substr(0, key.find(' '));
+    const std::string field = HeadingOutOfUse(t, {word}, [&](std::string_view h) {
+      return h.rfind(key, 0) == 0 && TrimSpaces(h.substr(0, h.find(':'))) == key && IsMapLine(h);
+    });
+    if (!field.empty()) fieldsOutOfUse_.emplace(std::string(key), OutOfUse{lineNo_, field});
   }
 
   // "field: value", one field a line.
@@ -287,6 +306,13 @@ class Compiler {
       return;
     }
     if (words[0] == "key" && open_->rows.empty()) return KeyLine(words);
+    // A key after a row that is the rest of the key line before it, split
+    // by a line end put in its code: the fault of that key line.
+    if (words[0] == "key" && SplitKey(*open_)) {
+      faults.Line(file_, open_->lastKeyLine, SplitKeyFault(*open_));
+      passing_ = true;
+      return;
+    }
     if (words.size() > 1) return Refuse("expected 'key C CODE' before the rows, a row of " + std::to_string(map_->width) +
                                         " squares or 'end': " + QuotedBytes(t));
     open_->rows.push_back({lineNo_, t});
@@ -307,6 +333,7 @@ class Compiler {
       return Refuse("code " + code + " of key " + QuotedBytes(ch) + " is outside " + std::to_string(r.low) + " to " +
                     std::to_string(r.high) + " for layer " + QuotedBytes(open_->name));
     if (!Misdrawn(open_->layer, world_, v).empty()) return Refuse("key " + QuotedBytes(ch) + ": " + Misdrawn(open_->layer, world_, v));
+    open_->lastKeyLine = lineNo_;
     if (!open_->keys.emplace(ch[0], Key{lineNo_, static_cast<int32_t>(v)}).second && open_->twiceLine == 0) {
       open_->twiceLine = lineNo_;
       open_->twice = ch[0];
@@ -336,17 +363,53 @@ class Compiler {
     squares_.push_back({lineNo_, layer, static_cast<int>(x), static_cast<int>(y), static_cast<int32_t>(v)});
   }
 
-  // The fault of a character a layer's rows draw without a key, naming a
-  // key of the layer that no row draws, whose character may be the one meant.
-  static std::string UnkeyedFault(const Layer& l, char c, size_t x) {
+  // The fault of a character a layer's rows draw without a key (at the
+  // row, *at), naming a key of the layer that no row draws, whose character
+  // may be the one meant. A character drawn in more squares than one is the
+  // key's fault, at its line: one damaged byte of a row draws one square.
+  static std::string UnkeyedFault(const Layer& l, char c, size_t x, int* at) {
     std::string fault = "character " + QuotedBytes(std::string(1, c)) + " at x " + std::to_string(x) +
                         " has no key in layer " + QuotedBytes(l.name);
+    const size_t squares = Squares(l, c);
     for (const auto& [ch, key] : l.keys) {
       const bool drawn = std::any_of(l.rows.begin(), l.rows.end(),
                                      [ch = ch](const Row& row) { return row.squares.find(ch) != std::string::npos; });
-      if (!drawn) return fault + " (key " + QuotedBytes(std::string(1, ch)) + ", line " + std::to_string(key.line) + ", draws no square)";
+      if (drawn) continue;
+      const std::string k = QuotedBytes(std::string(1, ch));
+      if (squares < 2) return fault + " (key " + k + ", line " + std::to_string(key.line) + ", draws no square)";
+      *at = key.line;
+      return "key " + k + " draws no square of layer " + QuotedBytes(l.name) + ", and " + QuotedBytes(std::string(1, c)) +
+             ", which has no key, draws " + std::to_string(squares) + ": the character meant?";
     }
     return fault;
+  }
+
+  // The squares a layer's rows draw with a character.
+  static size_t Squares(const Layer& l, char c) {
+    size_t squares = 0;
+    for (const Row& row : l.rows) squares += static_cast<size_t>(std::count(row.squares.begin(), row.squares.end(), c));
+    return squares;
+  }
+  // The first character a layer's rows draw without a key, 0 for none.
+  static char Unkeyed(const Layer& l) {
+    for (const Row& row : l.rows)
+      for (const char c : row.squares)
+        if (c != '.' && !l.keys.count(c)) return c;
+    return 0;
+  }
+
+  // Whether a layer's first row is the rest of its last key line, split by
+  // a line end put in the key's code: digits alone, narrower than the map,
+  // on the line after that key line.
+  bool SplitKey(const Layer& l) const {
+    if (l.rows.empty() || l.lastKeyLine == 0 || l.rows[0].line != l.lastKeyLine + 1) return false;
+    const std::string& tail = l.rows[0].squares;
+    return (!seen_.count("width") || static_cast<int>(tail.size()) < map_->width) &&
+           tail.find_first_not_of("0123456789") == std::string::npos;
+  }
+  static std::string SplitKeyFault(const Layer& l) {
+    return "the line after this key, " + QuotedBytes(l.rows[0].squares) + ", is no row of layer " + QuotedBytes(l.name) +
+           " but the rest of the key's code: a line end put in?";
   }
 
   // The checks between lines, once every line read soundly: the header is
@@ -358,7 +421,10 @@ class Compiler {
     // layer or square, or at the file's last line.
     const int headerEnd = firstBlockLine_ > 0 ? firstBlockLine_ : lineNo_;
     for (const std::string field : {"name", "width", "height"}) {
-      if (!seen_.count(field))
+      if (!seen_.count(field) && fieldsOutOfUse_.count(field))
+        Between(fieldsOutOfUse_[field].line,
+                OutOfUseMessage(fieldsOutOfUse_[field].text, "the header has no '" + field + "' without it"));
+      else if (!seen_.count(field))
         Between(headerEnd, "the header has no '" + field + "'");
       else if (field != "name" && firstLayerLine_ > 0 && seen_[field].line > firstLayerLine_)
         Between(seen_[field].line, "'" + field + "' must come before the layers");
@@ -392,6 +458,17 @@ class Compiler {
       if (l.twiceLine > 0) {
         at = l.twiceLine;
         fault = "key " + QuotedBytes(std::string(1, l.twice)) + " is given twice in layer " + QuotedBytes(l.name);
+        // A key's character damaged into another key's: said at the first
+        // of the two, beside the character the rows draw without a key.
+        if (const char c = Unkeyed(l); c != 0 && Squares(l, c) > 1) {
+          at = l.keys.at(l.twice).line;
+          fault += " (here and at line " + std::to_string(l.twiceLine) + "), and " + QuotedBytes(std::string(1, c)) +
+                   ", which has no key, draws " + std::to_string(Squares(l, c)) + ": the character meant?";
+        }
+      }
+      if (fault.empty() && SplitKey(l)) {
+        at = l.lastKeyLine;
+        fault = SplitKeyFault(l);
       }
       for (size_t y = 0; y < l.rows.size() && fault.empty(); ++y) {
         const Row& row = l.rows[y];
@@ -405,7 +482,7 @@ class Compiler {
           const char c = row.squares[x];
           const auto k = l.keys.find(c);
           if (k == l.keys.end() && c != '.')
-            fault = UnkeyedFault(l, c, x);
+            fault = UnkeyedFault(l, c, x, &at);
           else if (static_cast<int>(x) < width && static_cast<int>(y) < height && k != l.keys.end())
             map_->At(l.layer, static_cast<int>(x), static_cast<int>(y)) = k->second.code;
         }
@@ -452,6 +529,7 @@ class Compiler {
   std::list<Layer> layers_;  // in the order drawn
   Layer* open_ = nullptr;  // the layer being read
   std::map<std::string, Field> seen_;  // the header fields given
+  std::map<std::string, OutOfUse> fieldsOutOfUse_;  // the header fields written out of use, the first of each
   std::string text_;
   std::vector<SquareSet> squares_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "common/near_names.h"
 #include "figure_recipe.h"
 
 std::string Paint::Arg(size_t i, const std::string& def) const {
@@ -165,6 +166,13 @@ std::vector<FrameLine> ReadFrameMap(const std::string& path) {
         return h.rfind("sheet", 0) == 0 && IsFrameMapLine(LineWords(h), true);
       });
       if (!heading.empty()) outOfUse = heading, outOfUseWhere = where;
+      const std::string recipe = HeadingOutOfUse(cut.comment, {"recipe"}, [](std::string_view h) {
+        return h.rfind("recipe", 0) == 0 && IsFrameMapLine(LineWords(h), true);
+      });
+      if (!recipe.empty()) {
+        const std::vector<std::string> recipeWords = LineWords(recipe);
+        lines.push_back({-1, 0, 0, kRecipeOutOfUse, {recipeWords.begin() + 1, recipeWords.end()}, where});
+      }
     }
     if (first == "sheet") outOfUse.clear();
     if (!outOfUse.empty() && !first.empty() && first != "recipe") {
@@ -256,6 +264,25 @@ void CheckRecipes(const std::vector<FrameLine>& lines, bool values, bool uses) {
             return l.sheet >= 0 && l.painter == "figure" && FirstPlainWord(l.args) == name;
           }))
         throw SourceError(line.where + "recipe " + DoubleQuotedBytes(name) + " draws no figure");
+    });
+  }
+  // A recipe written out of use, given by no line, that figures or
+  // portraits draw with.
+  std::set<std::string> said;
+  for (const FrameLine& line : lines) {
+    if (!uses || line.painter != kRecipeOutOfUse || given.count(line.args[0]) || !said.insert(line.args[0]).second) continue;
+    std::vector<std::string> drawing;  // "figures.txt:27" of each line drawing with it, in the graphics folder
+    for (const FrameLine& l : lines)
+      if (l.sheet >= 0 && (l.painter == "figure" || l.painter == "portrait") && FirstPlainWord(l.args) == line.args[0]) {
+        const std::string place = l.where.substr(0, l.where.rfind(": "));
+        drawing.push_back(place.substr(place.find_last_of('/') + 1));
+      }
+    if (drawing.empty()) continue;
+    std::string recipe = "recipe";
+    for (const std::string& w : line.args) recipe += " " + w;
+    faults.Keep([&] {
+      throw SourceError(line.where + OutOfUseMessage(recipe, "the figures drawn with it would have no recipe (" +
+                                                                 UsesSaid(drawing[0], drawing.size(), "line") + ")"));
     });
   }
   faults.Throw();

@@ -76,12 +76,17 @@ struct FrameLine {
 };
 // Reads a frame map; refuses bad lines with file:line. A line
 // `recipe NAME words...` (anywhere) names a list of words that painters can
-// start from; it is kept as a line of sheet -1.
+// start from; it is kept as a line of sheet -1. A comment that writes such
+// a line out of use ("# recipe wizard humanoid ...", "#ecipe wizard ...")
+// is kept as a line of sheet -1 too, its painter kRecipeOutOfUse.
 std::vector<FrameLine> ReadFrameMap(const std::string& path);
+inline constexpr const char* kRecipeOutOfUse = "# recipe";
 // Refuses a recipe at its own line, once: a name given twice, a recipe
 // whose words the figure painter refuses (figure_recipe.h; its values only
 // when asked, not beside a palette with a refused line), and, when asked,
-// one no line draws with (not beside a refused frame-map line).
+// one no line draws with (not beside a refused frame-map line); and a recipe
+// written out of use that no recipe gives and lines draw with, at the
+// comment, once (when asked too), not at each line drawing with it.
 void CheckRecipes(const std::vector<FrameLine>& lines, bool values = true, bool uses = true);
 
 // Draws every line of the maps that belongs to the sheet. A frame drawn by
