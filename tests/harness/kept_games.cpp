@@ -17,8 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Beside the built game's folder, never in it.
-fs::path KeptGamesFolder() { return harness::GameFolder().parent_path() / "play-games"; }
+// Beside the built game's folder, never in it; a measurement's own folder
+// when GREVENHOLT_KEPT_GAMES names one (from the built game's folder when it
+// is no absolute path), so that it never touches the suite's sets.
+fs::path KeptGamesFolder() {
+  if (const char* own = std::getenv("GREVENHOLT_KEPT_GAMES"); own && *own) return harness::GameFolder() / own;
+  return harness::GameFolder().parent_path() / "play-games";
+}
 
 // Takes the lock `how` on the open file `fd`; 0, or the error.
 int Lock(int fd, int how) {

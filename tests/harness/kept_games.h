@@ -1,6 +1,7 @@
 // The saved games a play script keeps (keep-game) for the scripts that take
 // up where it stopped (take-up), in the folder play-games/ beside the built
-// game's folder. Two runs of the scripts may go on side by side in one build
+// game's folder, or in the folder GREVENHOLT_KEPT_GAMES names (a measurement
+// keeps its games apart from the suite's so). Two runs of the scripts may go on side by side in one build
 // folder: a script that keeps a set holds a lock of the set's keepers
 // (play-games/NAME.lock, shared) while it lives, taken while the folder is
 // locked; a set is put in place, removed or brought in while the folder is

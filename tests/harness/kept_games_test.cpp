@@ -115,4 +115,26 @@ TEST(KeptGamesTest, RunsSideBySideKeepAndTakeUpWithoutUndoingEachOther) {
   fs::remove_all(taker);
 }
 
+// A measurement's play script, its kept games in a folder of their own
+// (named whole, or from the built game's folder), keeps its game there and
+// leaves the suite's set of that name as it stood.
+TEST(KeptGamesTest, AMeasurementsOwnFolderLeavesTheSuitesSetsAlone) {
+  const std::string name = "kept_apart_" + std::to_string(::getpid());
+  const fs::path script = fs::temp_directory_path() / (name + ".play"), suites = harness::KeptGames(name);
+  std::ofstream(script) << "own-folder\nscene market\nframes 3\nkeep-game " << name << "\n";
+  MakeSet(suites, 1);
+  const fs::path whole = fs::temp_directory_path() / name;
+  for (const auto& [setting, own] : {std::pair{whole.string(), whole},
+                                     std::pair{"../" + name, fs::current_path().parent_path() / name}}) {
+    const std::string run = "GREVENHOLT_KEPT_GAMES=" + setting + " ../playscript " + script.string() + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0);
+    EXPECT_TRUE(fs::exists(own / name / "FullVersion" / "1" / "Details.dat")) << setting;
+    EXPECT_EQ(harness::PlayersGames(suites), std::vector<fs::path>{suites / "FullVersion" / "1"}) << setting;
+    EXPECT_FALSE(fs::exists(suites / "FullVersion" / "1" / "Details.dat")) << setting;
+    fs::remove_all(own);
+  }
+  fs::remove(script);
+  fs::remove_all(suites);
+}
+
 }  // namespace

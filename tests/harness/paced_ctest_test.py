@@ -3,8 +3,8 @@
 each result line read whole, whatever its test's name holds; every test of a
 folder of small tests of its own run once, a fixture's setup too, with the
 wait for the load taken (a load limit of 1 and a wait of one second) or not;
-a ctest killed from inside, or a stop from outside, leaves no test running
-and none run again, and the tests left are named."""
+a ctest killed from inside leaves no test running and none run again, and
+the tests left are named; a stop from outside ends the run at once."""
 import atexit
 import importlib.machinery
 import importlib.util
@@ -117,22 +117,54 @@ check(status == 1 and ran("killed") == ["ends its ctest"], f"killed: {status} {r
 check("ctest was ended by signal 9" in out and "2 of 2 tests did not run: ends its ctest; later" in out, f"killed:\n{out}")
 
 
-# A stop from outside as a test runs reaches that test.
-def stop_when_running(run):
-    pid_file = os.path.join(work, "stopped.pid")
-    for _ in range(200):
-        if os.path.exists(pid_file) and os.path.getsize(pid_file):
-            break
-        time.sleep(0.05)
-    run.send_signal(signal.SIGTERM)
-    stop_when_running.pid = int(open(pid_file).read())
+# A stop from outside as the first four tests of six run: the run ends at
+# once, no test starts after it, and nothing of ctest's process group is
+# left; ctest and its tests held no signal back.
+def stopped_running(signum):
+    name = f"stopped-{signum}"
+    procs = os.path.join(work, name + ".procs")
+    # Each test writes its process group, the signals blocked in it and
+    # ctest's number; ctest's blocked signals are read as it waits on them.
+    record = f"echo $(cut -d' ' -f5 /proc/$$/stat) $(sed -n 's/^SigBlk:\\s*//p' /proc/$$/status) $PPID >> {procs}"
+    started, blocked, sent = [], [], []
+
+    def stop(run):
+        for _ in range(400):
+            started[:] = [line.split() for line in open(procs)] if os.path.exists(procs) else []
+            if len(started) == 4:
+                break
+            time.sleep(0.05)
+        blocked[:] = [t[1] for t in started] + [open(f"/proc/{started[0][2]}/status").read().split("SigBlk:")[1].split()[0]]
+        run.send_signal(signum)
+        sent.append(time.monotonic())
+
+    status, out = pace(folder(name, [(f"sleeps {i}", record + "; exec sleep 30", "") for i in range(6)]), stop=stop)
+    took = time.monotonic() - sent[0]
+    time.sleep(0.3)  # a test started late would have written its line
+    check(status == 128 + signum and took < 2, f"{name}: {status} after {took:.1f} s\n{out}")
+    unrun = "6 of 6 tests did not run: " + "; ".join(f"sleeps {i}" for i in range(6))
+    check(len(ran(name)) == 4 and unrun in out, f"{name}: ran {ran(name)}\n{out}")
+    check(blocked == ["0000000000000000"] * 5, f"{name}: signals blocked in the tests and ctest {blocked}")
+    groups = {int(t[0]) for t in started}
+    check(not [pid for pid, group in processes() if group in groups], f"{name}: a process of ctest's group is left")
 
 
-status, out = pace(folder("stopped", [("sleeps", f"echo $$ > {work}/stopped.pid; exec sleep 30", "")]),
-                   stop=stop_when_running)
-check(status == 128 + signal.SIGTERM and ("failed: sleeps\n" in out or "did not run: sleeps\n" in out),
-      f"stopped: {status}\n{out}")
-check(paced.process_state(stop_when_running.pid) in ("", "Z"), "stopped: the test still runs")  # gone, or dead unreaped
+def processes():
+    """Each live process (no zombie) and its process group."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            stat = open(f"/proc/{pid}/stat").read()
+        except OSError:
+            continue
+        state, _, group = stat[stat.rfind(")") + 2:].split()[:3]
+        if state != "Z":
+            found.append((int(pid), int(group)))
+    return found
+
+
+for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    stopped_running(signum)
 
 for fault in faults:
     print(fault)

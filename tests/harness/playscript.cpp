@@ -115,7 +115,8 @@
 //   keep-game NAME  keep the script's saved games (every slot but the
 //                   prepared start) with the game under way in the next
 //                   free slot as NAME, in the folder play-games/ beside the
-//                   built game's folder, for the scripts that take up there
+//                   built game's folder (or the one GREVENHOLT_KEPT_GAMES
+//                   names: a measurement's own), for the scripts that take up there
 //                   (the script's own slots stay as they were); after
 //                   own-folder, outside a battle. The sets a script keeps
 //                   are removed as it starts (unless a keeper of another
