@@ -104,6 +104,9 @@ class StoryTurns : public scriptfixture::ScriptTest {
                                       std::vector<const char*> answers = {}) {
     std::vector<std::string> texts;
     harness::SetBoxIdleHandler([&] {
+      // A box that takes no answer is left to the harness, which closes it,
+      // rather than answered without end.
+      if (texts.size() >= 40) return;
       texts.emplace_back(DialogueText);
       seen();
       harness::QueueBoxKey(texts.size() <= answers.size() ? answers[texts.size() - 1] : "1");
