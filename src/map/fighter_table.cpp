@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/main_window.h"
+#include "state/camera.h"
 #include "state/fighter_slots.h"
 #include "map/map_record.h"
 #include "map/party_vision.h"
@@ -41,6 +42,7 @@ void TakeSlot(int creature, int first, int end) {
 void BuildFighterTable() {
   ForgetKeptSight();  // the slots' grids move and are wiped
   const int oldCount = TrustedCount(FighterCount);
+  const int followed = FollowTarget >= 0 && FollowTarget < oldCount ? FighterSlots[FollowTarget].creature : -1;
   FighterCount = 0;
   // Both tables are mostly unused: past the slots in use their pages are
   // handed back, not written; the slots in use are written over in place.
@@ -66,4 +68,19 @@ void BuildFighterTable() {
 
   NoteFighterSlotsFilled(FighterCount);
   for (int s = 0; s < FighterCount; ++s) RecomputeCreature(FighterSlots[s].creature, 0);
+
+  // The view gliding toward a creature keeps after it in its new slot; one
+  // taken off the map ends the glide where the view stands, where it went
+  // on after whoever took the slot (a talker who left as his words were
+  // told sent the view off into the dark).
+  if (followed >= 0 && followed < kCreatureCount) {
+    const int slot = Creatures[followed].fighterSlot;
+    if (slot >= 0 && slot < FighterCount && FighterSlots[slot].creature == followed) {
+      FollowTarget = slot;
+    } else {
+      FollowTarget = kFollowPoint;
+      FollowPointX = ViewOriginX;
+      FollowPointY = ViewOriginY;
+    }
+  }
 }

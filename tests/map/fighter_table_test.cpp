@@ -9,6 +9,7 @@
 #include "map/map_record.h"
 #include "platform/system.h"
 #include "rules/creature_record.h"
+#include "state/camera.h"
 #include "state/fighter_slots.h"
 
 namespace {
@@ -64,6 +65,42 @@ TEST_F(FighterTable, ThePartyKeepsItsSlotsAndOthersKeepTheirWorkingData) {
 
 // Whatever lies in the slots a rebuild does not fill is cleared, slots it
 // lately filled and slots far past them alike; a reset clears both tables.
+// The view gliding after a creature keeps after that creature when the
+// slots move under it; the creature taken off ends the glide where the view
+// stands; a glide toward a point, or none, is left alone.
+TEST_F(FighterTable, AGlideKeepsAfterItsCreatureThroughARebuild) {
+  struct Row {
+    int32_t follow;  // before: a slot, kFollowPoint or -1
+    int removed;     // the creature taken off
+    int32_t after;
+  };
+  const Row rows[] = {
+      {5, 30, 4},                       // 40 moves up into 30's slot, and the view with it
+      {5, 40, kFollowPoint},            // 40 itself taken off: the view stops where it is
+      {4, 40, 4},                       // 30 followed, 40 after it taken off
+      {kFollowPoint, 30, kFollowPoint},
+      {-1, 30, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.follow);
+    ResetGameState();
+    CurrentMapNumber = 4;
+    OnMap(30);
+    OnMap(40);
+    BuildFighterTable();
+    ViewOriginX = 120;
+    ViewOriginY = 88;
+    FollowPointX = FollowPointY = 7;
+    FollowTarget = row.follow;
+    Creatures[row.removed].present = 0;
+    BuildFighterTable();
+    EXPECT_EQ(FollowTarget, row.after);
+    const bool stopped = row.follow != kFollowPoint && row.after == kFollowPoint;
+    EXPECT_EQ(FollowPointX, stopped ? 120 : 7);
+    EXPECT_EQ(FollowPointY, stopped ? 88 : 7);
+  }
+}
+
 TEST_F(FighterTable, ARebuildLeavesNothingInTheSlotsItDoesNotFill) {
   auto zero = [](const FighterSlot& slot) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&slot);
