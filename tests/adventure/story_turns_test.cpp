@@ -318,8 +318,9 @@ TEST_F(StoryTurns, EveryJournalFollowUpStandsUnderAQuestEachRoadOpened) {
         if (e.text != before[i]) written[road.adventure].insert(static_cast<int32_t>(i));
       }
     }
-    if (road.stageAfter.first)
+    if (road.stageAfter.first) {
       EXPECT_EQ(GameFlags[named(road.stageAfter.first)], static_cast<uint32_t>(road.stageAfter.second)) << trace;
+    }
   }
   for (const char* adventure : {"DemoVersion", "FullVersion"})
     EXPECT_EQ(written[adventure], FollowUpsBuilt(adventure)) << adventure << ": a follow-up no road writes";
