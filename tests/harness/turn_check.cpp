@@ -755,9 +755,8 @@ void LookAtReadying(int c, bool readied) {
   for (const uint32_t id : {kCondStunned, kCondDominated, kCondSleeping, kCondDancing, kCondPetrified,
                             kCondNauseated, kCondDazed, kCondUnconscious, kCondDead, kCondControlled,
                             kCondCowering, kCondPinned}) {
-    const int slot = FindCondition(c, id);
-    if (slot < 0) continue;
-    const int32_t left = Creatures[c].conditions[slot].duration;
+    if (!Has(c, id)) continue;
+    const int32_t left = Creatures[c].conditions[FindCondition(c, id)].duration;
     held[id] = left;
     // (A condition not held at the look before reads as 0 rounds left.)
     if (!fresh && left > r.held[id]) r.given.emplace(id, CombatRoundNumber);

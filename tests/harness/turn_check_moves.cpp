@@ -351,14 +351,18 @@ void ReadiedAttacks(int f, int reactor, int32_t code, int attacks, int target) {
 void ReadiedThrough(int f, int reactor, uint32_t condition, Given how) {
   Beside(reactor, f);
   TurnOrderEntry& entry = TurnOrder[EntryOf(reactor)];
-  if (how == Given::kBefore) {
-    Give(reactor, condition);
+  if (how == Given::kBefore || how == Given::kAgain) {
+    AddCondition(reactor, condition, how == Given::kBefore ? 3 : 1, 0, 0, 0);
     Frame();
   }
   entry.plannedAction = 21;
   Frame();
-  if (how != Given::kBefore) {
+  if (how == Given::kAgain) {
     Give(reactor, condition);  // the game's AddCondition ends the readied action
+    entry.plannedAction = 21;
+    Frame();
+  } else if (how != Given::kBefore) {
+    AddCondition(reactor, condition, 1, 0, 0, 0);
     if (how == Given::kKept) entry.plannedAction = 21;
     Frame();
     RemoveCondition(reactor, condition);

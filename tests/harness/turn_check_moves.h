@@ -163,12 +163,14 @@ void ProvokeByReloading(int f, int foe, uint32_t crossbow, int32_t rapidReload);
 void ReadiedAttacks(int f, int reactor, int32_t code, int attacks = 1, int target = -2);
 
 // How a readied reactor comes by a condition that ends a readied action:
-// given it while its action stands and the action kept (as a game that
-// forgot to end it would), the condition taken off again before it strikes;
-// given it before it readies, held while it readies and strikes; given it
-// while its action stands, which the condition ends, then readied anew in
-// its own turn, the condition taken off.
-enum class Given { kKept, kBefore, kEndedAndReadiedAnew };
+// given it for a round while its action stands and the action kept (as a
+// game that forgot to end it would), the condition taken off again before
+// it strikes; given it for a round before it readies and given it again for
+// three while its action stands, the action kept; given it for three rounds
+// before it readies, held while it readies and strikes; given it while its
+// action stands, which the condition ends, then readied anew in its own
+// turn, the condition taken off.
+enum class Given { kKept, kAgain, kBefore, kEndedAndReadiedAnew };
 
 // The reactor, put next to the fighter whose turn it is, readies an action
 // against an approach, comes by the condition so, a frame after each step,

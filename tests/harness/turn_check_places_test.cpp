@@ -145,6 +145,12 @@ const std::vector<Case>& PlaceCases() {
          Creatures[f].size.current = 3;
          AreaUse(f, kSpellSpecialAttack, kMetamagicNone, foe, 7, 6);
        }},
+      {"a Large creature's line of fire takes a creature 9 squares east and 9 south, 12.7 along the line", "area",
+       "reaching 12 squares from 20,15 takes creature", [](int f, int foe) {
+         Creatures[f].special[kSpecialAttackKind] = 12;
+         Creatures[f].size.current = 4;
+         AreaUse(f, kSpellSpecialAttack, kMetamagicNone, foe, 9, 9);
+       }},
       {"a cone of cold laid as a line takes a creature 7 squares west", "area", "a line of spell 60 reaching 6",
        [](int f, int foe) {
          SpellTable[60].target = kAimLine;
@@ -451,6 +457,16 @@ const std::vector<Case>& PlaceCases() {
            ItsNextRound(f);
          }
        }},
+      {"a Huge creature's line of fire aimed 19 squares east and 12 south takes a creature on its end square, 14 east "
+       "and 9 south (16.6 squares off)", "", "",
+       [](int f, int foe) {
+         Creatures[f].special[kSpecialAttackKind] = 12;
+         Creatures[f].size.current = 5;
+         AreaUse(f, kSpellSpecialAttack, kMetamagicNone, {{foe, 14, 9}}, {}, {20, 15}, {19, 12});
+       }},
+      {"a cone of cold aimed at a square 4 east and 9 north, nearer north-east than north, takes a creature 4 east "
+       "and 4 north", "", "",
+       [](int f, int foe) { AreaUse(f, 60, kMetamagicNone, {{foe, 4, -4}}, {}, {20, 15}, {4, -9}); }},
       {"lines to their ends: a Medium creature's fire 6 squares east and 6 south, a cone of cold laid as a line 6 "
        "squares north", "", "",
        [](int f, int foe) {

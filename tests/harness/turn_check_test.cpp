@@ -678,6 +678,13 @@ const std::vector<Case>& RuleCases() {
          SpellCaster = foe;
          Provoke(f, foe, 12);
        }},
+      {"an attack of opportunity against a cast with no spell under way, the caster's word left naming the fighter",
+       "provoking", "against a cast of another creature",
+       [](int f, int foe) {
+         SpellInProgress = -1;
+         SpellCaster = f;
+         Provoke(f, foe, 12);
+       }},
       {"an attack of opportunity against an armed blow", "provoking", "against a melee attack with a weapon of",
        [](int f, int foe) { Provoke(f, foe, kActionMeleeAttack); }},
       {"an attack of opportunity against an unarmed blow at another", "provoking",
@@ -943,6 +950,9 @@ const std::vector<Case>& RuleCases() {
            TurnComes(EntryOf(f));
          }
        }},
+      {"a readied attack by a foe dominated for a round before it readied the action and dominated again for three "
+       "after", "readied", "by one given Dominated",
+       [](int f, int foe) { ReadiedThrough(f, foe, kCondDominated, Given::kAgain); }},
       {"a readied attack by a foe dominated before it readied the action, dominated still", "", "",
        [](int f, int foe) { ReadiedThrough(f, foe, kCondDominated, Given::kBefore); }},
       {"a readied attack by a foe whose readied action a stun ended, readied anew in its own turn", "", "",
