@@ -215,6 +215,17 @@ struct Watch {
   // The enemies whose readied action against an approach has made its
   // attack since their own turn last came, with the round it was made in.
   std::map<int, int> readiedAttacks;
+  // Each fighter whose entry holds a readied action against an approach:
+  // the round the watch first saw it readied, the conditions that end a
+  // readied action it had at the last look with the rounds each had left,
+  // and those given it since the action was readied, with the round each
+  // was seen given (kept when the condition has ended since).
+  struct Readying {
+    int round = 0;
+    std::map<uint32_t, int32_t> held;
+    std::map<uint32_t, int> given;
+  };
+  std::map<int, Readying> readying;
   // Each fighter's rules broken, by round: a rule broken again in the round
   // (at every other fighter's turn, say) is not reported again.
   std::set<std::tuple<int, int, std::string>> reported;
@@ -369,6 +380,7 @@ void OpenTurn(int round, int index, int fighter) {
   Refill(index, fighter);
   // Its turn may ready an action anew.
   g_watch.readiedAttacks.erase(fighter);
+  g_watch.readying.erase(fighter);
   const auto held = g_watch.heldTurns.find(fighter);
   if (held != g_watch.heldTurns.end()) {
     if (resumes) {
@@ -723,9 +735,49 @@ const char* KeptFromItsReadiedAction(int reactor) {
   return "";
 }
 
+// Looks at a fighter whose entry holds a readied action against an approach
+// (`readied`), or forgets what was seen of it once the entry holds none.
+// Being given any of these conditions ends a readied action: stunned,
+// dominated, asleep, dancing, petrified, nauseated, dazed, unconscious,
+// dead, controlled, cowering or pinned. The first look at a readied action
+// takes the conditions it has as they stand (given before it was readied);
+// each later look notes as given one it did not have at the look before, or
+// had with fewer rounds left (given again).
+void LookAtReadying(int c, bool readied) {
+  if (!readied) {
+    g_watch.readying.erase(c);
+    return;
+  }
+  const auto [it, fresh] = g_watch.readying.try_emplace(c);
+  Watch::Readying& r = it->second;
+  if (fresh) r.round = CombatRoundNumber;
+  std::map<uint32_t, int32_t> held;
+  for (const uint32_t id : {kCondStunned, kCondDominated, kCondSleeping, kCondDancing, kCondPetrified,
+                            kCondNauseated, kCondDazed, kCondUnconscious, kCondDead, kCondControlled,
+                            kCondCowering, kCondPinned}) {
+    if (!Has(c, id)) continue;
+    const int32_t left = Creatures[c].conditions[FindCondition(c, id)].duration;
+    held[id] = left;
+    // (A condition not held at the look before reads as 0 rounds left.)
+    if (!fresh && left > r.held[id]) r.given.emplace(id, CombatRoundNumber);
+  }
+  r.held = std::move(held);
+}
+
+// A condition that ends a readied action given the enemy since it readied
+// the one it strikes with now (ended since or not), in words, or "".
+std::string GivenSinceReadied(int reactor) {
+  LookAtReadying(reactor, true);
+  const Watch::Readying& r = g_watch.readying[reactor];
+  if (r.given.empty()) return "";
+  const auto& [id, round] = *r.given.begin();
+  return Format("given %s in round %d, after it readied the action in round %d", ConditionName(id), round, r.round);
+}
+
 // A readied action against an approach: one attack, on the fighter whose
 // turn it is as it comes next to it (or in place of an attack of
-// opportunity against what it does), by an enemy next to it free to strike;
+// opportunity against what it does), by an enemy next to it free to strike
+// and given nothing that ends a readied action since it readied this one;
 // the action is then spent, and only the enemy's own turn readies it anew.
 void JudgeReadied(int reactor, int target) {
   const int mover = CurrentFighter();
@@ -738,6 +790,8 @@ void JudgeReadied(int reactor, int target) {
     why = Format("against action %d of creature %d, which neither approaches nor provokes", code, mover);
   else if (const char* kept = KeptFromItsReadiedAction(reactor); kept[0] != '\0')
     why = Format("by one %s", kept);
+  else if (const std::string given = GivenSinceReadied(reactor); !given.empty())
+    why = "by one " + given;
   if (!why.empty()) Report(reactor, "readied", "a readied attack " + why);
   const auto [first, fresh] = g_watch.readiedAttacks.emplace(reactor, CombatRoundNumber);
   if (!fresh)
@@ -1146,7 +1200,7 @@ int FromCorner(int from, int v) { return std::max(v - from, from + 1 - v); }
 // square shares with its +x, +y neighbours (each second diagonal square
 // counting two), a cone by its template from the caster's square nearest
 // its aim, a line by the straight length from there (its end square
-// rounded along each axis), a rectangle from its aimed corner along either
+// rounded as the game lays it), a rectangle from its aimed corner along either
 // axis.
 enum class Shape { kNone, kBurst, kCone, kLine, kRectangle };
 struct Area {
@@ -1160,12 +1214,14 @@ struct Area {
 };
 
 // A line reaching that many squares from (x, y) toward the aim: it ends on
-// the square that far along the way to the aim, rounded along each axis.
+// the square that far along the way to the aim, each axis rounded as the
+// game lays its lines, half a square added and the rest cut off toward
+// zero (so an end past the map's top or left edge is rounded up there).
 Area LineToward(int squares, int x, int y, int aimX, int aimY) {
   Area a{Shape::kLine, "line", squares, x, y};
   const double way = std::atan2(aimX - x, y - aimY);
-  a.endX = static_cast<int>(std::floor(x + squares * std::sin(way) + 0.5));
-  a.endY = static_cast<int>(std::floor(y - squares * std::cos(way) + 0.5));
+  a.endX = static_cast<int>(x + squares * std::sin(way) + 0.5);
+  a.endY = static_cast<int>(y - squares * std::cos(way) + 0.5);
   return a;
 }
 
@@ -1350,9 +1406,10 @@ void JudgeArea() {
 // What the step to come starts from.
 void LookAtFighters() {
   for (const TurnOrderEntry& e : Entries()) {
-    if (IsValidCreature(e.creature))
-      g_watch.looks[e.creature] =
-          Watch::Look{OpportunitiesARound(e.creature), Creatures[e.creature].attacksOfOpportunityLeft, e.plannedAction};
+    if (!IsValidCreature(e.creature)) continue;
+    g_watch.looks[e.creature] =
+        Watch::Look{OpportunitiesARound(e.creature), Creatures[e.creature].attacksOfOpportunityLeft, e.plannedAction};
+    LookAtReadying(e.creature, e.plannedAction == kReadiedVersusApproach);
   }
 }
 

@@ -348,6 +348,41 @@ void ReadiedAttacks(int f, int reactor, int32_t code, int attacks, int target) {
   entry.plannedAction = 0;
 }
 
+void ReadiedThrough(int f, int reactor, uint32_t condition, Given how) {
+  Beside(reactor, f);
+  TurnOrderEntry& entry = TurnOrder[EntryOf(reactor)];
+  if (how == Given::kBefore || how == Given::kAgain) {
+    AddCondition(reactor, condition, how == Given::kBefore ? 3 : 1, 0, 0, 0);
+    Frame();
+  }
+  entry.plannedAction = 21;
+  Frame();
+  if (how == Given::kAgain) {
+    Give(reactor, condition);  // the game's AddCondition ends the readied action
+    entry.plannedAction = 21;
+    Frame();
+  } else if (how != Given::kBefore) {
+    AddCondition(reactor, condition, 1, 0, 0, 0);
+    if (how == Given::kKept) entry.plannedAction = 21;
+    Frame();
+    RemoveCondition(reactor, condition);
+    Frame();
+  }
+  if (how == Given::kEndedAndReadiedAnew) {
+    TurnComes(EntryOf(reactor));
+    entry.plannedAction = 21;
+    Frame();
+    TurnComes(EntryOf(f));
+  }
+  CombatAction.actionCode = kActionWalkPath;
+  CombatAction.reactingCreature = reactor;
+  Attack(reactor, f, Blows(kEntryMainHand, 1));
+  CombatAction.reactingCreature = -1;
+  Frame();
+  entry.plannedAction = 0;
+  RemoveCondition(reactor, condition);
+}
+
 void Provoke(int f, int reactor, int32_t code, int target) {
   Beside(reactor, f);
   CombatAction.actionCode = code;
@@ -747,9 +782,11 @@ void AreaUse(int f, int32_t spell, int32_t metamagic, std::initializer_list<Plac
   }
   std::vector<int> kept = {f};
   for (const Placed& p : placed) kept.push_back(p.creature);
+  // The others along the top row, or the bottom one when the field reaches the top.
+  const int row = cy - 12 <= 1 ? kMapSide - 2 : 1;
   int k = 0;
   for (int id : battles::BattleFighters())
-    if (std::find(kept.begin(), kept.end(), id) == kept.end()) PutOn(id, 1 + k++, 1, 1);
+    if (std::find(kept.begin(), kept.end(), id) == kept.end()) PutOn(id, 1 + k++, row, 1);
   const int size = Creatures[f].footprintWidth.current;
   PutOn(f, cx, cy, size);
   const int32_t aim = spell >= 0 && spell < kSpellRows ? SpellTable[spell].target : 0;
@@ -777,10 +814,10 @@ void AreaUse(int f, int32_t spell, int32_t metamagic, std::initializer_list<Plac
 }
 
 void LineOfFire(int f, std::pair<int, int> aim, std::initializer_list<Placed> placed,
-                std::initializer_list<Obstacle> obstacles) {
+                std::initializer_list<Obstacle> obstacles, std::pair<int, int> from) {
   Creatures[f].special[kSpecialAttackKind] = 12;
   Creatures[f].size.current = 3;
-  AreaUse(f, kSpellSpecialAttack, kMetamagicNone, placed, obstacles, {kCentreX, kCentreY}, aim);
+  AreaUse(f, kSpellSpecialAttack, kMetamagicNone, placed, obstacles, from, aim);
 }
 
 void AreaUse(int f, int32_t spell, int32_t metamagic, int foe, int dx, int dy, int footprint) {

@@ -162,6 +162,21 @@ void ProvokeByReloading(int f, int foe, uint32_t crossbow, int32_t rapidReload);
 // left unspent between them, and spent after; a frame follows each.
 void ReadiedAttacks(int f, int reactor, int32_t code, int attacks = 1, int target = -2);
 
+// How a readied reactor comes by a condition that ends a readied action:
+// given it for a round while its action stands and the action kept (as a
+// game that forgot to end it would), the condition taken off again before
+// it strikes; given it for a round before it readies and given it again for
+// three while its action stands, the action kept; given it for three rounds
+// before it readies, held while it readies and strikes; given it while its
+// action stands, which the condition ends, then readied anew in its own
+// turn, the condition taken off.
+enum class Given { kKept, kAgain, kBefore, kEndedAndReadiedAnew };
+
+// The reactor, put next to the fighter whose turn it is, readies an action
+// against an approach, comes by the condition so, a frame after each step,
+// and then strikes the fighter with its readied action as the fighter walks.
+void ReadiedThrough(int f, int reactor, uint32_t condition, Given how);
+
 // --- Squares left beside foes ----------------------------------------------------
 
 // The first two foes in the order of the turn, each with an attack of
@@ -338,10 +353,10 @@ void AreaUse(int f, int32_t spell, int32_t metamagic, std::initializer_list<Plac
 void AreaUse(int f, int32_t spell, int32_t metamagic, int foe, int dx, int dy, int footprint = 1);
 
 // A Medium creature's line of fire (8 squares) breathed by the fighter on
-// the centre (20, 15) of the field, aimed at `aim` off it, the creatures
-// placed and the obstacles put as AreaUse puts them.
+// the centre of the field (by default 20, 15), aimed at `aim` off it, the
+// creatures placed and the obstacles put as AreaUse puts them.
 void LineOfFire(int f, std::pair<int, int> aim, std::initializer_list<Placed> placed,
-                std::initializer_list<Obstacle> obstacles = {});
+                std::initializer_list<Obstacle> obstacles = {}, std::pair<int, int> from = {20, 15});
 
 // The fighter strikes the foe (of that footprint, on (20, 15), every other
 // fighter put far off) from `from` off the foe's square, the ally standing

@@ -145,6 +145,12 @@ const std::vector<Case>& PlaceCases() {
          Creatures[f].size.current = 3;
          AreaUse(f, kSpellSpecialAttack, kMetamagicNone, foe, 7, 6);
        }},
+      {"a Large creature's line of fire takes a creature 9 squares east and 9 south, 12.7 along the line", "area",
+       "reaching 12 squares from 20,15 takes creature", [](int f, int foe) {
+         Creatures[f].special[kSpecialAttackKind] = 12;
+         Creatures[f].size.current = 4;
+         AreaUse(f, kSpellSpecialAttack, kMetamagicNone, foe, 9, 9);
+       }},
       {"a cone of cold laid as a line takes a creature 7 squares west", "area", "a line of spell 60 reaching 6",
        [](int f, int foe) {
          SpellTable[60].target = kAimLine;
@@ -228,6 +234,13 @@ const std::vector<Case>& PlaceCases() {
        "area", "on 27,19 and leaves it out", [](int f, int foe) { LineOfFire(f, {4, 2}, {{foe, 7, 4, false}}); }},
       {"a Medium creature's line of fire aimed 4 squares west and 2 north leaves out a creature on its end square",
        "area", "on 13,11 and leaves it out", [](int f, int foe) { LineOfFire(f, {-4, -2}, {{foe, -7, -4, false}}); }},
+      // A line's end rounded as the game lays it, past the map's edges too.
+      {"a Medium creature's line of fire from 0,1 aimed 2 squares east and 1 north, its end past the map's top at "
+       "7,-2, leaves out a creature on 1,1", "area", "on 1,1 and leaves it out",
+       [](int f, int foe) { LineOfFire(f, {2, -1}, {{foe, 1, 0, false}}, {}, {0, 1}); }},
+      {"a Medium creature's line of fire from 1,20 aimed 1 square west and 2 north, its end past the map's left "
+       "edge at -2,13, leaves out a creature on 1,19", "area", "on 1,19 and leaves it out",
+       [](int f, int foe) { LineOfFire(f, {-1, -2}, {{foe, 0, -1, false}}, {}, {1, 20}); }},
       {"a cone of cold laid as a line aimed 5 squares east and 4 south leaves out a creature 3 east and 2 south", "area",
        "a line of spell 60 reaching 6 squares from 20,15 holds creature",
        [](int f, int foe) {
@@ -424,6 +437,36 @@ const std::vector<Case>& PlaceCases() {
          ItsNextRound(f);
          LineOfFire(f, {4, 0}, {{foe, 4, 0, false}}, {{2, 0}});
        }},
+      {"lines whose ends lie past the map's edges, each beside a square a line rounded down there would hold: from "
+       "0,1 aimed 2 east and 1 north (its end 7,-2, not 7,-3) beside 1,0, from 1,20 aimed 1 west and 2 north beside "
+       "0,19, from 2,2 aimed 2 west and 1 north beside 1,1", "", "",
+       [](int f, int foe) {
+         LineOfFire(f, {2, -1}, {{foe, 1, -1, false}}, {}, {0, 1});
+         ItsNextRound(f);
+         LineOfFire(f, {-1, -2}, {{foe, -1, -1, false}}, {}, {1, 20});
+         ItsNextRound(f);
+         LineOfFire(f, {-2, -1}, {{foe, -1, -1, false}}, {}, {2, 2});
+       }},
+      {"lines whose ends fall a tenth of a square past halfway along an axis, each beside the square next to its "
+       "origin that a line rounded a tenth the other way would hold: aimed 1 east and 2 north, 1 west and 2 north, "
+       "2 east and 1 south, 2 east and 1 north", "", "",
+       [](int f, int foe) {
+         for (const auto& [aim, beside] : {std::pair{std::pair{1, -2}, std::pair{0, -1}}, {{-1, -2}, {0, -1}},
+                                           {{2, 1}, {1, 0}}, {{2, -1}, {1, 0}}}) {
+           LineOfFire(f, aim, {{foe, beside.first, beside.second, false}});
+           ItsNextRound(f);
+         }
+       }},
+      {"a Huge creature's line of fire aimed 19 squares east and 12 south takes a creature on its end square, 14 east "
+       "and 9 south (16.6 squares off)", "", "",
+       [](int f, int foe) {
+         Creatures[f].special[kSpecialAttackKind] = 12;
+         Creatures[f].size.current = 5;
+         AreaUse(f, kSpellSpecialAttack, kMetamagicNone, {{foe, 14, 9}}, {}, {20, 15}, {19, 12});
+       }},
+      {"a cone of cold aimed at a square 4 east and 9 north, nearer north-east than north, takes a creature 4 east "
+       "and 4 north", "", "",
+       [](int f, int foe) { AreaUse(f, 60, kMetamagicNone, {{foe, 4, -4}}, {}, {20, 15}, {4, -9}); }},
       {"lines to their ends: a Medium creature's fire 6 squares east and 6 south, a cone of cold laid as a line 6 "
        "squares north", "", "",
        [](int f, int foe) {

@@ -678,6 +678,13 @@ const std::vector<Case>& RuleCases() {
          SpellCaster = foe;
          Provoke(f, foe, 12);
        }},
+      {"an attack of opportunity against a cast with no spell under way, the caster's word left naming the fighter",
+       "provoking", "against a cast of another creature",
+       [](int f, int foe) {
+         SpellInProgress = -1;
+         SpellCaster = f;
+         Provoke(f, foe, 12);
+       }},
       {"an attack of opportunity against an armed blow", "provoking", "against a melee attack with a weapon of",
        [](int f, int foe) { Provoke(f, foe, kActionMeleeAttack); }},
       {"an attack of opportunity against an unarmed blow at another", "provoking",
@@ -846,6 +853,11 @@ const std::vector<Case>& RuleCases() {
          Give(foe, kCondGrappling);
          ReadiedAttacks(f, foe, kActionCharge);
        }},
+      {"a readied attack by an insane foe", "readied", "by one Insane",
+       [](int f, int foe) {
+         Give(foe, kCondInsane);
+         ReadiedAttacks(f, foe, kActionWalkPath);
+       }},
       {"two attacks of opportunity against one shot", "provoking", "a second attack of opportunity against one act",
        [](int f, int foe) {
          Provoke(f, foe, kActionShot);
@@ -938,6 +950,13 @@ const std::vector<Case>& RuleCases() {
            TurnComes(EntryOf(f));
          }
        }},
+      {"a readied attack by a foe dominated for a round before it readied the action and dominated again for three "
+       "after", "readied", "by one given Dominated",
+       [](int f, int foe) { ReadiedThrough(f, foe, kCondDominated, Given::kAgain); }},
+      {"a readied attack by a foe dominated before it readied the action, dominated still", "", "",
+       [](int f, int foe) { ReadiedThrough(f, foe, kCondDominated, Given::kBefore); }},
+      {"a readied attack by a foe whose readied action a stun ended, readied anew in its own turn", "", "",
+       [](int f, int foe) { ReadiedThrough(f, foe, kCondStunned, Given::kEndedAndReadiedAnew); }},
       {"attacks of opportunity by a foe with nothing in its hand but fists with Improved Unarmed Strike, and with "
        "claws", "", "",
        [](int f, int foe) {
@@ -1193,6 +1212,28 @@ const std::vector<Case>& RuleCases() {
   return cases;
 }
 
+// A readied action kept through each condition that ends one as it is
+// given, the condition taken off again before the foe strikes with it.
+const std::vector<Case>& ReadiedThroughCases() {
+  static const uint32_t kEnding[] = {kCondStunned,   kCondDominated, kCondSleeping,    kCondDancing,
+                                     kCondPetrified, kCondNauseated, kCondDazed,       kCondUnconscious,
+                                     kCondDead,      kCondControlled, kCondCowering,   kCondPinned};
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> w;
+    for (const uint32_t id : kEnding) w.push_back(std::string("by one given ") + ConditionName(id));
+    return w;
+  }();
+  static const std::vector<Case> cases = [] {
+    std::vector<Case> rows;
+    for (size_t i = 0; i < std::size(kEnding); ++i)
+      rows.push_back({"a readied action kept through a condition that ends it strikes once it is taken off",
+                      "readied", words[i].c_str(),
+                      [id = kEnding[i]](int f, int foe) { ReadiedThrough(f, foe, id, Given::kKept); }});
+    return rows;
+  }();
+  return cases;
+}
+
 // The cases' turns are run in parts, each a test, so that a parallel run
 // spreads them and no part takes long: part k runs every kCaseParts-th turn
 // from the k-th.
@@ -1212,7 +1253,7 @@ void ExpectEachRuleReported(size_t part) {
     ASSERT_GE(f, 0);
     firstSide = PartySide(f) ? 1 : 2;
   }
-  for (const std::vector<Case>* table : {&RuleCases(), &PlaceCases()})
+  for (const std::vector<Case>* table : {&RuleCases(), &PlaceCases(), &ReadiedThroughCases()})
     for (const Case& c : *table) {
       runs.emplace_back(&c, 0);
       if (!c.surprise) runs.emplace_back(&c, firstSide);
