@@ -292,7 +292,7 @@ const RefusedStart kRefusedStarts[] = {
      "Bad.txt:5: an enhancement is a number from 1 to 5 (written +1 to +5), not '++1'\n", true},
     {"item 130\n copy \"Longsword\" 6\n", "Bad.txt:2: an enhancement is a number from 1 to 5 (written +1 to +5), not '6'\n", true},
     {"item 130\n copy \"Longsword\" -1\n", "Bad.txt:2: an enhancement is a number from 1 to 5 (written +1 to +5), not '-1'\n", true},
-    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n wear RightHand \"Club\" 1\n",
+    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n wear Arms \"Bracers of Armor +2\" 1\n",
      "Bad.txt:5: '1': only a prepared crafted row takes an enhancement\n", true},
 };
 INSTANTIATE_TEST_SUITE_P(Sources, StartmakerFaults, ::testing::ValuesIn(kRefusedStarts));

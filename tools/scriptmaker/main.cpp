@@ -10,6 +10,8 @@
 //   in (the build writes content/scripts/<folder>/ to Scripts/<folder>/).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,10 +51,16 @@ int Make(int argc, char** argv) {
   }
   // Every source is compiled for its own faults, whatever the names files
   // held (after a refused line of one, for its own faults alone).
+  // The adventure's folder: the output folder's name, or the one the
+  // scripts checked stand in (each their own when they stand in several).
   std::string folder;
   if (!checkOnly) {
-    folder = outDir.substr(0, outDir.find_last_not_of("/\\") + 1);
-    folder = folder.substr(folder.find_last_of("/\\") + 1);
+    folder = std::filesystem::absolute(outDir).lexically_normal().filename().string();
+    if (folder.empty()) folder = std::filesystem::absolute(outDir).lexically_normal().parent_path().filename().string();
+  } else {
+    std::set<std::string> folders;
+    for (const ScriptText& s : scripts) folders.insert(std::filesystem::absolute(s.file).parent_path().filename().string());
+    if (folders.size() == 1) folder = *folders.begin();
   }
   ScriptSetResult set = CompileScriptSet(namesFiles, scripts, folder);
   errors.insert(errors.end(), set.errors.begin(), set.errors.end());

@@ -897,7 +897,9 @@ ScriptSetResult CompileScriptSet(const std::vector<ScriptText>& namesFiles, cons
   }
   // A declaration of a names file written out of use whose name scripts
   // use and nothing declares: one message at the comment, not one at each use.
-  for (const auto& [declared, comment] : outOfUse) {
+  for (const auto& written : outOfUse) {
+    const std::string& declared = written.first;
+    const NameOutOfUse& comment = written.second;
     if (names.count(declared)) continue;
     std::string first;  // the script and line of its first use
     size_t uses = 0;
