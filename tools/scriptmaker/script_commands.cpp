@@ -11,6 +11,7 @@
 #include "adventure/item_commands.h"
 #include "adventure/quest_journal.h"
 #include "adventure/script_achievements.h"
+#include "adventure/script_commands.h"
 #include "adventure/world_commands.h"
 #include "creatures/creature_kinds.h"
 #include "engine/music.h"
@@ -205,9 +206,6 @@ const ArgumentRange kAchievements[] = {
 const ArgumentRange kBehaviourIndex = {"a percentage's index", {{0, kBehaviourWordCount - 1}}};
 const ArgumentRange kReactionIndex = {
     "a reaction word's index", {{0, static_cast<int64_t>(std::extent_v<decltype(CreatureRecord::scriptWords)>) - 1}}};
-
-constexpr uint32_t kConditionalOps[] = {3,  4,  16, 17, 18, 19, 20, 33, 38, 42, 51, 58, 62,
-                                        74, 75, 76, 78, 79, 80, 81, 83, 84, 89, 97, 99, 105};
 
 }  // namespace
 

@@ -18,23 +18,28 @@
 #include "common/source_lines.h"
 #include "common/source_numbers.h"
 #include "common/source_quotes.h"
+#include "adventure/dialogue.h"
+#include "adventure/quest_journal.h"
+#include "adventure/script_commands.h"
 #include "common/tool_files.h"
 #include "scriptmaker/script_commands.h"
+#include "state/game_flags.h"
 
 namespace {
 
-constexpr int32_t kFlagCount = 500;
-constexpr int32_t kLocalCount = 256;
-constexpr uint32_t kLastOp = 109;
+// The game's adventure flags and script locals, and its last operation code.
+constexpr int32_t kFlagCount = kGameFlagCount;
+constexpr int32_t kLocalCount = kScriptLocalCount;
+constexpr uint32_t kLastOp = kOpLast;
 // The ends of a block: nested, and flat (which do not nest).
-constexpr uint32_t kElse = 70, kEndIf = 71, kFlatElse = 1, kFlatEndIf = 2;
+constexpr uint32_t kElse = kOpNestedElse, kEndIf = kOpNestedEndIf, kFlatElse = kOpElse, kFlatEndIf = kOpEndIf;
 // The commands the ways through a script turn at besides its blocks.
-constexpr uint32_t kEnd = 0, kLabel = 7, kGoto = 8;
-constexpr int kMostAnswers = 5;
+constexpr uint32_t kEnd = kOpEnd, kLabel = kOpLabel, kGoto = kOpGoto;
+constexpr int kMostAnswers = kAnswerCount;
 // The buffers the game copies texts into (with their zero byte).
-constexpr size_t kQuestionLimit = 999;
-constexpr size_t kAnswerLimit = 39;
-constexpr size_t kTextLimit = 9999;
+constexpr size_t kQuestionLimit = kDialogueTextSize - 1;
+constexpr size_t kAnswerLimit = kAnswerTextSize - 1;
+constexpr size_t kTextLimit = kJournalTextLimit;
 // Named labels take numbers from here up.
 constexpr int32_t kFirstNamedLabel = 100000;
 // The entry of the names that says a names file had a refused line (no name is empty).
@@ -48,6 +53,16 @@ std::string FolderOf(const std::string& path) {
   const std::string folder = path.substr(0, slash);
   const size_t before = folder.find_last_of("/\\");
   return before == std::string::npos ? folder : folder.substr(before + 1);
+}
+
+// A flag or local the game has none of: "flag 500 is not one of the 500 (0 to 499)".
+std::string FlagFault(int64_t value) {
+  return "flag " + std::to_string(value) + " is not one of the " + std::to_string(kFlagCount) + " (0 to " +
+         std::to_string(kFlagCount - 1) + ")";
+}
+std::string LocalFault(int64_t value) {
+  return "local " + std::to_string(value) + " is not one of the " + std::to_string(kLocalCount) + " (0 to " +
+         std::to_string(kLocalCount - 1) + ")";
 }
 
 std::string UndeclaredMessage(const std::string& name) {
@@ -245,9 +260,9 @@ class Compiler {
     } else if (!ParseWide(line.tokens[2].value, &value)) {
       fault = QuotedBytes(line.tokens[2].value) + " is not a number";
     } else if (kind == NameKind::kFlag && (value < 0 || value >= kFlagCount)) {
-      fault = "flag " + std::to_string(value) + " is not one of the 500 (0 to 499)";
+      fault = FlagFault(value);
     } else if (kind == NameKind::kLocal && (value < 0 || value >= kLocalCount)) {
-      fault = "local " + std::to_string(value) + " is not one of the 256 (0 to 255)";
+      fault = LocalFault(value);
     } else if (!kAnyArgument.Holds(value)) {
       fault = "'" + word + "' takes " + kAnyArgument.what + " " + kAnyArgument.Said() + ", not " + line.tokens[2].value;
     } else if (FindCommandForm(line.tokens[1].value) || IsOwnCommand(line.tokens[1].value)) {
@@ -655,11 +670,11 @@ class Compiler {
       }
     }
     if (kind == 'f' && (value < 0 || value >= kFlagCount)) {
-      Fault(line.number, "flag " + std::to_string(value) + " is not one of the 500 (0 to 499)");
+      Fault(line.number, FlagFault(value));
       return false;
     }
     if (kind == 'l' && (value < 0 || value >= kLocalCount)) {
-      Fault(line.number, "local " + std::to_string(value) + " is not one of the 256 (0 to 255)");
+      Fault(line.number, LocalFault(value));
       return false;
     }
     out->value = value;
@@ -711,7 +726,7 @@ class Compiler {
     if (name == "if_answer") {
       int32_t n = 0;
       if (args.size() != 1 || args[0].text || !ParseNumber(args[0].value, &n) || n < 1 || n > kMostAnswers) {
-        Fault(line.number, "'if_answer' takes an answer number from 1 to 5");
+        Fault(line.number, "'if_answer' takes an answer number from 1 to " + std::to_string(kMostAnswers));
         return false;
       }
       command->op = 15 + static_cast<uint32_t>(n);
@@ -721,7 +736,7 @@ class Compiler {
       int32_t op = 0;
       if (args.empty() || args[0].text || !ParseNumber(args[0].value, &op) || op < 0 ||
           static_cast<uint32_t>(op) > kLastOp) {
-        Fault(line.number, "'op' takes an operation code from 0 to 109, then its arguments");
+        Fault(line.number, "'op' takes an operation code from 0 to " + std::to_string(kLastOp) + ", then its arguments");
         return false;
       }
       command->op = static_cast<uint32_t>(op);
