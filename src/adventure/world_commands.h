@@ -50,8 +50,6 @@ void SetMapAlarm(int map, int32_t value);                           // 82
 // kind's own: the making costs by the level, and a saved game holds levels up
 // to 100.
 constexpr int32_t kLargestExtraLevels = 60;
-// The conditions a script adds or removes: 1 to the last one named.
-constexpr int kLastConditionId = kConditionNameCount - 1;
 // The facings a script gives: the eight directions 0 to 7 (a creature's
 // facing less 1), and 8, towards the party's leader (command 55 only).
 constexpr int32_t kFacingCount = 8;
