@@ -16,7 +16,11 @@ constexpr int32_t kEncounterMusicTrack = 4;
 
 extern char DialogueText[kDialogueTextSize];
 extern char AnswerTexts[kAnswerCount][kAnswerTextSize];
-extern int32_t DialoguePortrait;  // -1 none
+// A box's portrait: none, or one of the portraits, numbered from 1 (the
+// portrait sheet's frames from 0).
+constexpr int32_t kNoPortrait = -1;
+constexpr int32_t kFirstPortrait = 1;
+extern int32_t DialoguePortrait;  // kNoPortrait: none
 extern int32_t DialogueMusic;
 
 // The box commands: 11 to 15, 90 and 100 (a question), 59 (the encounter

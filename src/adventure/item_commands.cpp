@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kLastBaseItemCode = kFirstBaseItemCode + kItemRows - 1;  // 6,999
 constexpr uint32_t kGoldCoins = 5484;
 // Square objects: gold from 10,001 to 199,999 (the amount is the code less
 // 10,000), and stacks of goods in bands of 10,000 codes from 200,001.
@@ -198,7 +197,7 @@ void GiveExperienceOrGold(int32_t amount, int32_t kind) {
 
 bool PartyLevelOrGoldTest(int32_t what, int32_t comparison, int32_t value) {
   int64_t measured = 0;
-  if (what == 0 || what == 2) {
+  if (what == kMeasureAverageLevel || what == kMeasureHighestLevel) {
     int64_t sum = 0;
     int32_t highest = 0;
     int count = 0;
@@ -208,20 +207,20 @@ bool PartyLevelOrGoldTest(int32_t what, int32_t comparison, int32_t value) {
       highest = std::max(highest, Creatures[m].level);
       ++count;
     }
-    if (what == 0) {
+    if (what == kMeasureAverageLevel) {
       // Nobody standing has no average: the test fails.
       if (count == 0) return false;
       measured = sum / count;
     } else {
       measured = highest;
     }
-  } else if (what == 1) {
+  } else if (what == kMeasureGold) {
     measured = PartyGold;
   } else {
     return true;
   }
-  if (comparison == 0) return measured >= value;
-  if (comparison == 1) return measured <= value;
+  if (comparison == kCompareAtLeast) return measured >= value;
+  if (comparison == kCompareAtMost) return measured <= value;
   return false;
 }
 
@@ -341,7 +340,7 @@ bool MainHandIsCraftedWeapon() {
 }
 
 void ChangePartyHitPoints(int32_t amount, int32_t mode) {
-  if (mode < 0 || mode > 3) return;
+  if (mode < 0 || mode >= kHitPointModes) return;
   for (int m = 0; m < kPartySize; ++m) {
     CreatureRecord& c = Creatures[m];
     if (c.present != 1 || c.hitPoints <= 0) continue;

@@ -7,6 +7,10 @@
 
 #include "rules/item_tables.h"
 
+// The last code of a base item (base row 1, code 5,001, is the first): a
+// code names an item when it is a crafted row's or one of these.
+constexpr uint32_t kLastBaseItemCode = kFirstBaseItemCode + kItemRows - 1;  // 6,999
+
 // Base item kinds whose items pile in one carried pair.
 bool IsStackableItem(uint32_t code);
 // The base kind of an item code of 5,000 and above; -1 for any other code.
@@ -30,8 +34,19 @@ int GiveItemToCharacter(int creature, int quantity, uint32_t code);
 int GiveItemToParty(uint32_t code, int quantity);
 // Command 32: experience for every party record (kind 0) or gold.
 void GiveExperienceOrGold(int32_t amount, int32_t kind);
-// Command 33: the party's average level (0), gold (1) or highest level (2)
-// compared with a value (0 at least, 1 at most).
+// What command 33 measures of the party, and how it compares the measure
+// with its value.
+enum PartyMeasure : int32_t {
+  kMeasureAverageLevel = 0,
+  kMeasureGold = 1,
+  kMeasureHighestLevel = 2,
+};
+enum PartyComparison : int32_t {
+  kCompareAtLeast = 0,
+  kCompareAtMost = 1,
+};
+// Command 33: the party's average level, gold or highest level compared
+// with a value (at least, at most).
 bool PartyLevelOrGoldTest(int32_t what, int32_t comparison, int32_t value);
 // Matching items the party holds: pairs and ammunition by count, worn items as 1.
 int64_t CountPartyItems(int32_t mode, int32_t value);
@@ -51,7 +66,9 @@ void ImproveMainHandWeapon();
 // (base kind below 36).
 bool MainHandIsCraftedWeapon();
 // Command 102: the party's hit points change by a percentage (modes 0, 1)
-// or an amount (2, 3), held to the maximum (modes 0, 2).
+// or an amount (2, 3), held to the maximum (modes 0, 2); no other mode
+// changes them.
+constexpr int32_t kHitPointModes = 4;
 void ChangePartyHitPoints(int32_t amount, int32_t mode);
 
 // A square's object becomes the creature's: gold, a stack of goods, or an

@@ -28,9 +28,6 @@ int32_t& ScriptTalker = ScriptSpeaker;
 
 namespace {
 
-constexpr uint32_t kConditionalOps[] = {3,  4,  16, 17, 18, 19, 20, 33, 38, 42, 51, 58, 62,
-                                        74, 75, 76, 78, 79, 80, 81, 83, 84, 89, 97, 99, 105};
-
 int32_t A(const ScriptCommand* node, int i) { return ArgumentValue(node, i); }
 
 bool CheckLocal(int32_t index, const char* what) { return ScriptIndexFits(index, kScriptLocalCount, what, "local"); }

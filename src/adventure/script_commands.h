@@ -19,7 +19,11 @@ enum ScriptOp : uint32_t {
 };
 constexpr int kScriptOpCount = 110;
 
-// Whether the operation code is one of the 26 conditionals.
+// The 26 conditionals: each opens a block that ENDIF closes.
+inline constexpr uint32_t kConditionalOps[] = {3,  4,  16, 17, 18, 19, 20, 33, 38, 42, 51, 58, 62,
+                                               74, 75, 76, 78, 79, 80, 81, 83, 84, 89, 97, 99, 105};
+
+// Whether the operation code is one of the conditionals.
 bool IsConditionalOp(uint32_t op);
 
 // Carries out one command and gives the command to continue with (null ends the run).

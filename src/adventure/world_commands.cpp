@@ -48,17 +48,13 @@ int32_t& HighlightFade = HighlightTimer;
 
 namespace {
 
-constexpr int32_t kLargestExtraLevels = 60;
 constexpr int kPixelsPerSquare = 24;
 constexpr int kScriptSoundChannel = 22;
-constexpr int kSoundEffectLast = 57;
 constexpr int kDoorSample = 25;
-constexpr int kLastConditionId = kConditionNameCount - 1;
 constexpr uint32_t kSourceNone = 31;
 constexpr int32_t kLastingDuration = 1000;
 constexpr int32_t kWakingSight = 30;
 constexpr int32_t kClearTag = 1000;
-constexpr int32_t kFaceTheLeader = 9;
 
 bool CheckCreature(int creature, const char* what) { return ScriptIndexFits(creature, kCreatureCount, what, "creature"); }
 bool CheckMap(int map, const char* what) { return ScriptIndexFits(map, kStoredMapCount, what, "map"); }
@@ -236,8 +232,8 @@ void SetSquareCode(int layer, int map, int x, int y, int32_t code) {
 
 void SetMapHeaderFlag(int which, int map, int32_t value) {
   if (!CheckMap(map, "map header")) return;
-  static const int kWords[3] = {kHeaderLocalMap, kHeaderSpellFlag, kHeaderCleared};
-  if (!ScriptIndexFits(which, 3, "map header", "word")) return;
+  static const int kWords[kMapFlagWords] = {kHeaderLocalMap, kHeaderSpellFlag, kHeaderCleared};
+  if (!ScriptIndexFits(which, kMapFlagWords, "map header", "word")) return;
   SetHeaderBoth(map, kWords[which], value != 0 ? 1 : 0);
 }
 
@@ -359,11 +355,10 @@ void SetTacticWord(int creature, int32_t value) {
 
 void SetCreatureFacingTo(int creature, int32_t facing) {
   if (!CheckCreature(creature, "facing")) return;
-  const int32_t f = facing + 1;
-  if (f == kFaceTheLeader) {
+  if (facing == kFacingTheLeader) {
     FaceTowardsCreature(creature, 0);
-  } else if (f >= 1 && f <= 8) {
-    Creatures[creature].facing = f;
+  } else if (facing >= 0 && facing < kFacingCount) {
+    Creatures[creature].facing = facing + 1;
   } else {
     ScriptDebugLine("facing: %i is not one of the nine", facing);
     return;
@@ -408,8 +403,8 @@ void FaceEntryFacing() {
 
 bool CreaturePresenceTest(int creature, int32_t mode) {
   if (!CheckCreature(creature, "presence test")) return false;
-  if (mode == 0) return Creatures[creature].present == 1;
-  if (mode == 1) return Creatures[creature].present != 1;
+  if (mode == kTestPresent) return Creatures[creature].present == 1;
+  if (mode == kTestAbsent) return Creatures[creature].present != 1;
   return true;
 }
 
@@ -482,9 +477,9 @@ bool ScriptValueAtLeast(int creature, int32_t value) {
 bool CreatureRangePresent(int a, int b, int32_t mode) {
   if (!CheckCreature(a, "range presence") || !CheckCreature(b, "range presence")) return false;
   const int first = std::min(a, b), last = std::max(a, b);
-  if (mode != 0 && mode != 1) return true;
+  if (mode != kTestPresent && mode != kTestAbsent) return true;
   for (int id = first; id <= last; ++id)
-    if ((Creatures[id].present == 1) != (mode == 0)) return false;
+    if ((Creatures[id].present == 1) != (mode == kTestPresent)) return false;
   return true;
 }
 
@@ -510,9 +505,9 @@ bool CreatureSeesParty(int creature) {
 
 void SetGoalWords(int creature, int32_t value, int32_t y, int32_t index) {
   if (!CheckCreature(creature, "goal")) return;
-  if (!ScriptIndexFits(index, 3, "goal", "word")) return;
+  if (!ScriptIndexFits(index, kGoalWords, "goal", "word")) return;
   CreatureRecord& c = Creatures[creature];
-  int32_t* words[3] = {&c.patrol[0][kWaypointX], &c.patrol[0][kWaypointY], &c.destinationX};
+  int32_t* words[kGoalWords] = {&c.patrol[0][kWaypointX], &c.patrol[0][kWaypointY], &c.destinationX};
   *words[index] = value;
   if (y >= 1) c.destinationY = y;
 }
@@ -520,10 +515,10 @@ void SetGoalWords(int creature, int32_t value, int32_t y, int32_t index) {
 void SetBehaviourWord(int creature, int32_t table, int32_t index, int32_t value) {
   if (!CheckCreature(creature, "behaviour")) return;
   CreatureRecord& c = Creatures[creature];
-  if (table == 0) {
+  if (table == kBehaviourPercentages) {
     if (!ScriptIndexFits(index, kBehaviourWordCount, "behaviour", "percentage")) return;
     c.behaviour[index] = value;
-  } else if (table == 1) {
+  } else if (table == kBehaviourReactionWords) {
     if (!ScriptIndexFits(index, static_cast<int>(std::size(c.scriptWords)), "behaviour", "reaction word")) return;
     c.scriptWords[index] = value;
   }
@@ -604,7 +599,7 @@ int SaveToNewSlot() {
 int SaveWithPartyAt(int map, int x, int y, int32_t facing) {
   if (OptionWords[kOptionIronmanMode] != 0) return -1;
   if (!CheckMap(map, "save elsewhere") || !CheckSquare(x, y, "save elsewhere")) return -1;
-  if (!ScriptIndexFits(facing, 8, "save elsewhere", "facing")) return -1;
+  if (!ScriptIndexFits(facing, kFacingCount, "save elsewhere", "facing")) return -1;
   // The map being left keeps its edits in its stored record, as a map switch
   // would; the running game is put back as it was after the save.
   if (CurrentMapNumber >= 0 && CurrentMapNumber < kStoredMapCount) StoredMaps[CurrentMapNumber] = CurrentMap;

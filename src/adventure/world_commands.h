@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "rules/conditions.h"
 #include "rules/creature_record.h"
 
 // The highlight of each creature (0 none, 1 red, 2 yellow, 3 green, 4 blue,
@@ -31,6 +32,10 @@ enum MapHeaderWord : int {
   kHeaderSpellFlag = 540,
 };
 
+// The words command 67 sets, by its index (the local map's, the spell
+// flag's and the cleared flag's).
+constexpr int kMapFlagWords = 3;
+
 // Squares and maps.
 void ClearMapSquare(int map, int x, int y);                         // 30
 void RemoveEventNumber(int event, int map);                         // 31
@@ -40,6 +45,29 @@ void SetSquareCode(int layer, int map, int x, int y, int32_t code);  // 50
 void SetMapHeaderFlag(int which, int map, int32_t value);           // 67
 bool MapAlarmIsSet(int map);                                        // 75
 void SetMapAlarm(int map, int32_t value);                           // 82
+
+// A creature made by a script takes at most so many levels more than its
+// kind's own: the making costs by the level, and a saved game holds levels up
+// to 100.
+constexpr int32_t kLargestExtraLevels = 60;
+// The facings a script gives: the eight directions 0 to 7 (a creature's
+// facing less 1), and 8, towards the party's leader (command 55 only).
+constexpr int32_t kFacingCount = 8;
+constexpr int32_t kFacingTheLeader = 8;
+// What commands 62 and 81 test of a creature: present, or absent.
+enum PresenceTest : int32_t {
+  kTestPresent = 0,
+  kTestAbsent = 1,
+};
+// The words command 103 sets, by its index (the first waypoint's x and y,
+// the destination's x).
+constexpr int kGoalWords = 3;
+// The tables command 104 sets a word of: the behaviour percentages, or the
+// reaction words.
+enum BehaviourTable : int32_t {
+  kBehaviourPercentages = 0,
+  kBehaviourReactionWords = 1,
+};
 
 // Creatures.
 void SetAllegiance(int first, int last, int32_t side);             // 22, 66
@@ -77,6 +105,9 @@ void HighlightTalker(int32_t colour);                              // 77
 void CentreViewOnCreature(int creature);                           // 65
 void CentreViewOnCurrentCharacter();
 void CentreViewOnFocusSquare();
+
+// The sound effects a script plays: 0 to this one.
+constexpr int kSoundEffectLast = 57;
 
 // Sound and music.
 void PlayScriptSound(int sound);                                   // 21

@@ -121,7 +121,7 @@ int StartIntroductoryAdventure() {
   // An Ironman word or achievements of a game left behind do not carry over.
   OptionWords[kOptionIronmanMode] = 0;
   ResetWords(AchievementProgress);
-  if (!ReadPreparedStart("DemoVersion")) return 0;
+  if (!ReadPreparedStart(kIntroductoryAdventureFolder)) return 0;
   if (LoadAllMaps(0) == 0) {
     ShowError(1, "Could not read a map.");
     return 0;
@@ -151,7 +151,7 @@ int PrepareNewParty() {
   PresentBackdropFrameNow();
   ClearPlayState();
   PushMenuPage("Character Creation", kPageCharacterCreation, 0);
-  if (!ReadPreparedStart("FullVersion")) return 0;
+  if (!ReadPreparedStart(kMainAdventureFolder)) return 0;
   StartPartyCreation();  // the four members rolled anew, the creation page's flags cleared
   ResetWords(MapMemory);
   NewPartyPending = 1;
@@ -164,7 +164,7 @@ int StartDebugPartySetup() {
   NewPartyPending = 1;
   CreationBypassFlag = 1;
   ClearPlayState();
-  if (!ReadPreparedStart("FullVersion")) return 0;
+  if (!ReadPreparedStart(kMainAdventureFolder)) return 0;
   ResetWords(MapMemory);
   PushMenuPage("Party Setup", kPagePartySetup, -1);
   return 1;

@@ -24,6 +24,9 @@ static_assert(offsetof(ConditionEntry, value) == 16);
 
 constexpr int kConditionSlots = 50;
 constexpr int kConditionNameCount = 684;
+// The last condition with a name: the conditions a script adds or removes,
+// and those the turn's upkeep ends, run from 1 to it.
+constexpr int kLastConditionId = kConditionNameCount - 1;
 constexpr int kNoFreeConditionSlot = 99;
 
 // Durations that last until the condition is removed.

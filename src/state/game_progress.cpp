@@ -21,7 +21,7 @@ int32_t HitDieRolls[kHitDieRollCount] = {};
 
 void SetAdventureFolder() {
   std::snprintf(AdventureFolder, sizeof AdventureFolder, "%s",
-                IntroductoryAdventureFlag == 1 ? "DemoVersion" : "FullVersion");
+                IntroductoryAdventureFlag == 1 ? kIntroductoryAdventureFolder : kMainAdventureFolder);
 }
 
 void ResetGameProgressState() {

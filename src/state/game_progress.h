@@ -8,7 +8,11 @@
 // offers both a new party and the switch to the introductory adventure.
 constexpr uint8_t kBuiltAdventureFlag = 0;
 extern uint8_t IntroductoryAdventureFlag;
-// The active adventure's folder name: "DemoVersion" or "FullVersion".
+// The folder names of the adventures' files (their scripts, their prepared
+// start): the introductory adventure's and the main adventure's.
+inline constexpr char kIntroductoryAdventureFolder[] = "DemoVersion";
+inline constexpr char kMainAdventureFolder[] = "FullVersion";
+// The active adventure's folder name: one of the two.
 extern char AdventureFolder[32];
 // Sets AdventureFolder from IntroductoryAdventureFlag.
 void SetAdventureFolder();

@@ -108,8 +108,9 @@ TEST_F(ItemCommands, HitPointsGoldAndExperienceChangeAsAsked) {
 }
 
 TEST_F(ItemCommands, LevelTestsFailWhenNobodyStandsAndTalkersMustExist) {
-  // Levels 3, 4, 5, 6: average 4, highest 6.
-  RunSource("if_party 0 0 4\n set_flag 1 1\nendif\nif_party 2 1 5\n set_flag 2 1\nendif\nif_party 7 5 9\n set_flag 3 1\nendif\n");
+  // Levels 3, 4, 5, 6: average 4, highest 6. A measure the script tool
+  // refuses is written as it stands, with 'op'.
+  RunSource("if_party 0 0 4\n set_flag 1 1\nendif\nif_party 2 1 5\n set_flag 2 1\nendif\nop 33 7 5 9\n set_flag 3 1\nendif\n");
   EXPECT_EQ(GameFlags[1], 1u);
   EXPECT_EQ(GameFlags[2], 0u);
   EXPECT_EQ(GameFlags[3], 1u) << "any other measure holds";

@@ -37,15 +37,17 @@ std::string ReadFile(const fs::path& path) {
   return s.str();
 }
 
-// Compiles the sources (name, text) into a scratch folder with the test
-// scripts' names file, and a names file of `names` when given.
-ToolRun Compile(const std::vector<std::pair<std::string, std::string>>& sources, const std::string& names = "") {
+// Compiles the sources (name, text) into a scratch folder named `folder`
+// (the adventure's folder the game reads them from) with the test scripts'
+// names file, and a names file of `names` when given.
+ToolRun Compile(const std::vector<std::pair<std::string, std::string>>& sources, const std::string& names = "",
+                const std::string& folder = "out") {
   const fs::path dir = fs::temp_directory_path() / ("scriptmaker_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "in");
   std::string command = kTool.string();
   command += " ";
-  command += (dir / "out").string();
+  command += (dir / folder).string();
   command += " --names ";
   command += (kSources / "Tests" / "Tests.names").string();
   if (!names.empty()) {
@@ -60,7 +62,7 @@ ToolRun Compile(const std::vector<std::pair<std::string, std::string>>& sources,
   command += " 2>";
   command += (dir / "errors.txt").string();
   const int status = std::system(command.c_str());
-  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "errors.txt"), fs::exists(dir / "out")};
+  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "errors.txt"), fs::exists(dir / folder)};
   fs::remove_all(dir);
   return run;
 }
@@ -75,12 +77,15 @@ TEST(ScriptmakerTest, TheTestScriptsCompileAsTheyStand) {
   EXPECT_TRUE(run.wrote);
 }
 
-// A row with no message compiles: the last value a range allows.
+// A row with no message compiles: the last value a range allows. A row is
+// compiled into the folder of the adventure it names (the achievement
+// numbers are that adventure's), else into one of neither.
 TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
   using namespace std::string_literals;
   const struct {
     std::string source;
     const char* message;
+    const char* folder = "out";
   } cases[] = {
       {"end\nfrobnicate 1\n", "Bad.txt:2: unknown command 'frobnicate'"},
       {"set_flag 500 1\n", "Bad.txt:1: flag 500 is not one of the 500"},
@@ -152,9 +157,78 @@ TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
       {"achievement 117\n", "Bad.txt:1: 'achievement' takes an achievement number 0, 3, 5, 12 to 14, 18 to 21, 25, "
                              "29, 30, 33 to 36, 40 to 42, 46, 50, 54 to 56, 60 to 62, 66, 67, 71, 72, 76, 80, "
                              "82, 84, 88 to 90, 94 or 103 to 116, not 117\n"},
+      // Each adventure's scripts grant by its own numbers, as the game tells
+      // the adventure by the folder it reads them from.
+      {"achievement 12\n", "Bad.txt:1: 'achievement' takes an achievement number of the introductory adventure from 103 to 116, not 12\n",
+       "DemoVersion"},
+      {"achievement 103\nachievement 116\n", nullptr, "DemoVersion"},
+      {"achievement 103\n", "Bad.txt:1: 'achievement' takes an achievement number of the main adventure 0, 3, 5, 12 to 14, "
+                             "18 to 21, 25, 29, 30, 33 to 36, 40 to 42, 46, 50, 54 to 56, 60 to 62, 66, 67, 71, 72, 76, "
+                             "80, 82, 84, 88 to 90 or 94, not 103\n",
+       "FullVersion"},
+      {"achievement 0\nachievement 5\nachievement 94\n", nullptr, "FullVersion"},
+      // A number the game reads otherwise than as written: a test of no
+      // measure, comparison or presence, a match by neither kind nor code, a
+      // portrait of no frame, the sides of creatures from the last down.
+      {"if_party 3 0 10\nendif\n", "Bad.txt:1: 'if_party' takes a measure (0 the average level, 1 the gold, 2 the highest "
+                                    "level) from 0 to 2, not 3: the test of any other always holds\n"},
+      {"if_party 1 2 10\nendif\n", "Bad.txt:1: 'if_party' takes a comparison (0 at least, 1 at most) from 0 to 1, not 2: "
+                                    "the test of any other never holds\n"},
+      {"if_party 2 1 10\nendif\nif_party 0 0 -5\nendif\n", nullptr},
+      {"if_present Innkeeper 2\nendif\n", "Bad.txt:1: 'if_present' takes a presence test (0 present, 1 absent) from 0 to 1, "
+                                           "not 2: the test of any other always holds\n"},
+      {"if_range_present 3 Innkeeper -1\nendif\n", "Bad.txt:1: 'if_range_present' takes a presence test (0 present, 1 absent) "
+                                                   "from 0 to 1, not -1: the test of any other always holds\n"},
+      {"if_range_present Innkeeper 3 1\nendif\n", nullptr},  // the game tests the range either way round
+      {"take_items 1 2 Arrows\n", "Bad.txt:1: 'take_items' takes a match (0 by kind, 1 by code) from 0 to 1, not 2: any "
+                                  "other matches no item\n"},
+      {"if_party_has 1 -1 Arrows\nendif\n", "Bad.txt:1: 'if_party_has' takes a match (0 by kind, 1 by code) from 0 to 1, not -1"},
+      {"if_carries Innkeeper 1 5 Arrows\nendif\n", "Bad.txt:1: 'if_carries' takes a match (0 by kind, 1 by code) from 0 to 1, not 5"},
+      {"if_party_has 1 0 7\nendif\ntake_items 1 1 Arrows\nif_talker_carries 1 1 Arrows\nendif\n", nullptr},
+      {"ask_with_portrait 0 \"Q\" \"A\"\n", "Bad.txt:1: 'ask_with_portrait' takes a portrait or -1 (none) -1 or 1 to "
+                                            "2147483647, not 0: any other draws none\n"},
+      {"ask_with_music -2 \"Q\" 3 \"A\"\n", "Bad.txt:1: 'ask_with_music' takes a portrait or -1 (none) -1 or 1 to 2147483647, not -2"},
+      {"ask_with_portrait -1 \"Q\" \"A\"\nask_with_portrait 1 \"Q\" \"A\"\nask_with_music 2147483647 \"Q\" 0 \"A\"\n", nullptr},
+      {"set_sides 26 23 5\n", "Bad.txt:1: 'set_sides' sets the side of the creatures from its first to its last, not from 26 "
+                              "down to 23: the game then sets none\n"},
+      {"const Last 2099\nset_sides Innkeeper Innkeeper 5\nset_sides 0 Last 1\n", nullptr},
+      {"set_goal Innkeeper 4 4 3\n", "Bad.txt:1: 'set_goal' takes a word from 0 to 2, not 3\n"},
+      {"heal_party 50 4\n", "Bad.txt:1: 'heal_party' takes a mode from 0 to 3, not 4\n"},
+      {"face Innkeeper 9\n", "Bad.txt:1: 'face' takes a facing (8: towards the party) from 0 to 8, not 9\n"},
+      {"save_game_at 2 5 5 8\n", "Bad.txt:1: 'save_game_at' takes a facing from 0 to 7, not 8\n"},
+      {"set_map_flag 3 2 1\n", "Bad.txt:1: 'set_map_flag' takes a word from 0 to 2, not 3\n"},
+      {"face Innkeeper 8\nsave_game_at 2 5 5 7\nset_map_flag 2 2 1\nset_goal Innkeeper 4 4 2\nheal_party 50 3\n", nullptr},
+      // An answer beyond those of the box it follows, on every way the
+      // script runs to it, can never hold; one the script may reach from its
+      // start (the box before it another script's) may.
+      {"ask \"Q\" \"A\" \"B\"\nif_answer 3\nendif\n",
+       "Bad.txt:2: 'if_answer 3' can never hold: the box it follows (line 1) has 2 answers\n"},
+      {"ask \"Q\" \"A\" \"B\"\nif_answer 2\nendif\nif_answer 5\nendif\n",
+       "Bad.txt:4: 'if_answer 5' can never hold: the box it follows (line 1) has 2 answers\n"},
+      {"if_flag ChestOpened 0\n  ask \"Q\" \"A\"\nelse\n  ask \"Q\" \"A\" \"B\"\nendif\nif_answer 3\nendif\n",
+       "Bad.txt:6: 'if_answer 3' can never hold: the boxes it may follow (lines 2 and 4) have 2 answers at most\n"},
+      {"if_flag ChestOpened 0\n  ask \"Q\" \"A\" \"B\" \"C\"\nendif\nif_answer 3\nendif\n", nullptr},
+      {"if_answer 5\nendif\n", nullptr},
+      {"ask \"Q\" \"A\" \"B\" \"C\"\nif_answer 1\n  ask \"Q\" \"A\"\nelse\n  if_answer 3\n  endif\nendif\n", nullptr},
+      {"ask \"Q\" \"A\" \"B\" \"C\"\nif_answer 1\n  ask \"Q\" \"A\"\nendif\nif_answer 3\nendif\n", nullptr},
+      {"ask \"Q\" \"A\" \"B\"\ngoto Later\nask \"Q\" \"A\" \"B\" \"C\"\nend\nlabel Later\nif_answer 3\nendif\n",
+       "Bad.txt:6: 'if_answer 3' can never hold: the box it follows (line 1) has 2 answers\n"},
+      {"ask \"Q\" \"A\" \"B\"\nlabel Again\nif_answer 3\nendif\nask \"Q\" \"A\" \"B\" \"C\"\ngoto Again\n", nullptr},
+      // A label inside a block may be jumped to past its 'else': the branch
+      // after the 'else' may follow a box before it.
+      {"if_flag ChestOpened 0\n  label Inside\n  ask \"Q\" \"A\" \"B\" \"C\"\nelse\n  if_answer 3\n  endif\nendif\n", nullptr},
+      {"ask \"Q\" \"A\" \"\"\nif_answer 2\nendif\n", "Bad.txt:2: 'if_answer 2' can never hold: the box it follows (line 1) has 1 answer\n"},
+      {"ask \"Q\" \"A\" \"\" \"C\"\nif_answer 3\nendif\n", nullptr},
+      {"encounter_choice\nif_answer 3\nendif\n", "Bad.txt:2: 'if_answer 3' can never hold: the box it follows (line 1) has 2 answers\n"},
+      {"show_picture\nif_answer 2\nendif\n", "Bad.txt:2: 'if_answer 2' can never hold: the box it follows (line 1) has 1 answer\n"},
+      {"ask_with_portrait 3 \"Q\" \"A\" \"B\"\nif_answer 3\nendif\n", "Bad.txt:2: 'if_answer 3' can never hold: the box it follows (line 1) has 2"},
+      {"op 12 \"Q\" \"A\" \"B\"\nif_answer 3\nendif\n", "Bad.txt:2: 'if_answer 3' can never hold: the box it follows (line 1) has 2"},
+      {"ask \"Q\" \"A\"\nif_answer 3\nendif_flat\n", nullptr},  // the flat ends are left alone
+      // A comment written out of use that the script can go without.
+      {"if_flag ChestOpened 0\n  set_flag ChestOpened 1\n# else\n  set_flag ChestOpened 0\nendif\n# endif\n", nullptr},
   };
   for (const auto& c : cases) {
-    const ToolRun run = Compile({{"Good.txt", "end\n"}, {"Bad.txt", c.source}});
+    const ToolRun run = Compile({{"Good.txt", "end\n"}, {"Bad.txt", c.source}}, "", c.folder);
     if (!c.message) {
       EXPECT_EQ(run.status, 0) << c.source << "\n" << run.errors;
       continue;
@@ -205,6 +279,24 @@ TEST(ScriptmakerTest, EveryFaultIsReportedOnceAndARefusedLineCountsAsGiven) {
        {"Bad.txt:1: 'Opend' is declared and never used, and 'Opened', one byte from it, is used and declared nowhere"}},
       {"set_flag Gone 1\nset_flag Gone 0\n", "flag Go 12\n",
        {"Bad.txt:1: 'Gone' is neither a number nor a declared name", "Bad.txt:2: 'Gone' is neither"}},
+      // A declaration written out of use whose name is used and declared
+      // nowhere is one fault, at the comment, in a names file or a script.
+      {"set_flag Gone 1\nif_flag Gone 0\nendif\n", "flag Kept 13\n# flag Gone 12   # the cellar\n",
+       {"More.names:2: 'flag Gone 12' is written out of use here, and the name it declares is used and declared nowhere ("}},
+      {"#lag Opened 12\nset_flag Opened 1\n", "",
+       {"Bad.txt:1: 'flag Opened 12' is written out of use here, and the name it declares is used and declared nowhere ("}},
+      {"# const Far 5001\ngive_item Far 1\n", "# const Far 5001\n", {"Bad.txt:1: 'const Far 5001' is written out of use here"}},
+      // A block's end written out of use is one fault, at the comment, where
+      // it would leave the blocks sound; else each fault of the blocks.
+      {"if_flag ChestOpened 0\n  set_flag ChestOpened 1\n# endif\nend\n", "",
+       {"Bad.txt:3: 'endif' is written out of use here, and the block 'if_flag' opens at line 1 is then closed by no "
+        "'endif': a line end or a byte damaged?"}},
+      {"if_flag ChestOpened 0\n  if_answer 1\n  else\n  #ndif\nelse\nendif\n", "",
+       {"Bad.txt:4: 'endif' is written out of use here, and the 'else' at line 5 is then a second 'else' of the block "
+        "'if_answer' opens at line 2"}},
+      {"if_flag ChestOpened 0\n  if_flag ChestOpened 1\n  # endif\n", "",
+       {"Bad.txt:1: 'if_flag' opens a block that no 'endif' closes", "Bad.txt:2: 'if_flag' opens a block"}},
+      {"# endif\nif_flag ChestOpened 0\n", "", {"Bad.txt:2: 'if_flag' opens a block that no 'endif' closes"}},
   };
   for (const auto& c : cases) {
     const ToolRun run = Compile({{"Good.txt", "end\n"}, {"Bad.txt", c.source}}, c.names);

@@ -430,8 +430,9 @@ TEST(SourceSweep, EveryToolRefusesALineJoinedToACommentAndTakesOneCommentedOut) 
 
 // A real source whose line took the next in, or lost it to a comment mark
 // put in or glued to a word, whose line written out of use took the next,
-// whose heading was written out of use, or whose declared name was damaged
-// into another: one message, at the damaged line.
+// whose heading, declaration or block end was written out of use, or whose
+// declared name was damaged into another: one message, at the damaged line
+// (or, for an answer a comment mark took from its box, at the answer's test).
 TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
   const struct {
     size_t tool;
@@ -439,6 +440,7 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
     const char* from;
     const char* to;       // the damaged line holds its first byte
     const char* message;  // what the message holds
+    int line = 0;         // the message's line, when not the damaged line
   } cases[] = {
       {0, "maps/DemoVersion/Map5.txt", "out.\nnumber", "out. number", "the text ends with a line of its own, 'number: 5'"},
       {0, "maps/DemoVersion/Map5.txt", "out.\nnumber", "out.#number", "the text ends with a line of its own, 'number: 5'"},
@@ -454,6 +456,15 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {2, "scripts/DemoVersion/Map21_2.txt", "  gold 40", "  # op 32 40 1   gold 40", "own, 'gold 40'"},
       {2, "scripts/DemoVersion/Map22_1.txt", "8\nend", "8#end", "the comment ends with a line of its own, 'end'"},
       {2, "scripts/DemoVersion/Map23_Open5.txt", "5\nelse", "5#else", "the comment ends with a line of its own, 'else'"},
+      {2, "scripts/DemoVersion/Demo.names", "flag TrunkTold 35", "# flag TrunkTold 35",
+       "'flag TrunkTold 35' is written out of use here, and the name it declares is used and declared nowhere "
+       "(scripts/DemoVersion/Map22_5.txt:"},
+      {2, "scripts/DemoVersion/Demo.names", "flag ReeveMet 11", "#lag ReeveMet 11", "'flag ReeveMet 11' is written out of use here"},
+      {2, "scripts/DemoVersion/Reeve.txt", "  endif\n  if_answer 2", "  # endif\n  if_answer 2",
+       "'endif' is written out of use here, and the block 'if_flag' opens at line 4 is then closed by no 'endif'"},
+      {2, "scripts/DemoVersion/Reeve.txt", "  endif\n  if_answer 2", "  #ndif\n  if_answer 2", "'endif' is written out of use here"},
+      {2, "scripts/DemoVersion/Reeve.txt", " \"Keep both.", " #\"Keep both.",
+       "'if_answer 3' can never hold: the box it follows (line 10) has 2 answers", 19},
       {3, "help/abilities.txt", "Drench\nkeyword", "Drench#keyword", "the title ends with a line of its own, 'keyword @DRENCH@'"},
       {3, "help/combat.txt", "\npage 41004 Damage", "#page 41004 Damage", "'page 41004 Damage' is written out of use here"},
       {3, "help/combat.txt", "keyword @DAMAGE@", "keyword @DAMAG@",
@@ -500,7 +511,8 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
     const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(place), '\n') + 1;
     const SweepRun run = tool.run(sources, at);
     ASSERT_EQ(run.messages.size(), 1u) << c.to << (run.messages.empty() ? "" : "\n" + run.messages[0]);
-    EXPECT_EQ(run.messages[0].rfind(std::string(c.source) + ":" + std::to_string(line) + ":", 0), 0u) << run.messages[0];
+    EXPECT_EQ(run.messages[0].rfind(std::string(c.source) + ":" + std::to_string(c.line ? c.line : line) + ":", 0), 0u)
+        << run.messages[0];
     EXPECT_NE(run.messages[0].find(c.message), std::string::npos) << run.messages[0];
   }
 }

@@ -265,7 +265,7 @@ const RefusedStart kRefusedStarts[] = {
     {"creature 4\n name \"X\"\n text \"The\rreeve.\"\n kind ORC\n place 22 1 1\n",
      "Bad.txt:3: 'text' holds the control byte \\x0d: 'The\\x0dreeve.'\n", true},
     {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Longsword\" junk\n",
-     "Bad.txt:5: an enhancement is written +1 to +5, not 'junk'\n", true},
+     "Bad.txt:5: an enhancement is a number from 1 to 5 (written +1 to +5), not 'junk'\n", true},
     // A field is given once in its block: a second copy, name, slot, feat or
     // ammunition is refused at its line.
     {"item 130\n copy \"Longsword\" +1\n copy \"Warhammer\"\n", "Bad.txt:3: 'copy' is given twice\n", true},
@@ -276,17 +276,24 @@ const RefusedStart kRefusedStarts[] = {
      "Bad.txt:6: the feat 'Cleave' is given twice\n", true},
     {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n ammunition \"Arrows\" 5\n ammunition \"Crossbow Bolts\" 5\n",
      "Bad.txt:6: 'ammunition' is given twice\n", true},
-    // An empty text, a figure past the figure table, a sign on a count and a
-    // doubled sign on an enhancement are refused with what they take.
+    // An empty text, a figure past the figure table, a count or an
+    // enhancement out of its range and a doubled sign are refused with what
+    // they take.
     {"creature 4\n name \"X\"\n tag \"\"\n kind ORC\n place 22 1 1\n", "Bad.txt:3: 'tag' needs a text of 1 to 19 bytes, not ''\n",
      true},
     {"item 130\n copy \"Longsword\"\n name \"\"\n", "Bad.txt:3: 'name' needs a text of 1 to 49 bytes, not ''\n", true},
     {"creature 4\n name \"X\"\n kind ORC\n figure 230\n place 22 1 1\n", "Bad.txt:4: 'figure' needs a number from 1 to 229, not '230'\n",
      true},
-    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Arrows\" +2\n",
-     "Bad.txt:5: '+2': only a prepared crafted row takes an enhancement\n", true},
+    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Arrows\" +1000\n",
+     "Bad.txt:5: 'carry' needs a number from 1 to 999, not '+1000'\n", true},
+    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Arrows\" ++2\n",
+     "Bad.txt:5: 'carry' needs a number from 1 to 999, not '++2'\n", true},
     {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Longsword\" ++1\n",
-     "Bad.txt:5: an enhancement is written +1 to +5, not '++1'\n", true},
+     "Bad.txt:5: an enhancement is a number from 1 to 5 (written +1 to +5), not '++1'\n", true},
+    {"item 130\n copy \"Longsword\" 6\n", "Bad.txt:2: an enhancement is a number from 1 to 5 (written +1 to +5), not '6'\n", true},
+    {"item 130\n copy \"Longsword\" -1\n", "Bad.txt:2: an enhancement is a number from 1 to 5 (written +1 to +5), not '-1'\n", true},
+    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n wear Arms \"Bracers of Armor +2\" 1\n",
+     "Bad.txt:5: '1': only a prepared crafted row takes an enhancement\n", true},
 };
 INSTANTIATE_TEST_SUITE_P(Sources, StartmakerFaults, ::testing::ValuesIn(kRefusedStarts));
 
@@ -299,6 +306,28 @@ TEST(StartmakerTest, AStartWithoutItsPartyOrWithASourceNotReadFails) {
   const ToolRun unread = Build({{"absent/Gone.txt", ""}, {"Party.txt", kParty}});
   EXPECT_EQ(unread.status, 1);
   EXPECT_NE(unread.errors.find("Gone.txt: cannot be read"), std::string::npos) << unread.errors;
+}
+
+// Every number of a start is read one way, a sign or none and then digits:
+// an enhancement written "+1", "1" or "01" and a count written "2", "+2" or
+// "02" build the same start.
+TEST(StartmakerTest, EveryNumberIsReadOneWay) {
+  auto others = [](const std::string& enhancement, const std::string& count, const std::string& place) {
+    return "creature 4\n name \"Smith\"\n kind HUMAN\n side ally\n wear RightHand \"Smith's Hammer\"\n"
+           " carry \"Scroll of Bless\" " + count + "\n carry \"Light Hammer\" " + enhancement + "\n place " + place + "\n"
+           "item 130\n copy \"Light Hammer\" " + enhancement + "\n name \"Smith's Hammer\"\n";
+  };
+  const std::string reference = BuiltHere({{"Party.txt", kParty}, {"Others.txt", others("+1", "2", "22 1 1")}});
+  const struct {
+    const char *enhancement, *count, *place;
+  } cases[] = {
+      {"1", "+2", "22 1 1"},
+      {"01", "02", "+22 01 +1"},
+      {"+01", "002", "022 1 1"},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(BuiltHere({{"Party.txt", kParty}, {"Others.txt", others(c.enhancement, c.count, c.place)}}) == reference)
+        << c.enhancement << " " << c.count << " " << c.place;
 }
 
 // The faults of one source read and checked as the tool reads them.

@@ -2,11 +2,16 @@
 //   Compiles each script source ("Map3_7.txt") into its compiled script
 //   ("Map3_7.mls") in the output folder, with the names of the names files
 //   shared by all of them. Nothing is written unless every source is sound;
-//   each fault is reported as file:line: message.
+//   each fault is reported as file:line: message. The output folder's name
+//   is the adventure's the game reads them for ("Scripts/DemoVersion", the
+//   introductory adventure's), which tells the achievement numbers it grants.
 // makescripts --check [--names NAMES_FILE]... SOURCE...
-//   Only checks the sources.
+//   Only checks the sources, each for the adventure of the folder it stands
+//   in (the build writes content/scripts/<folder>/ to Scripts/<folder>/).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +51,18 @@ int Make(int argc, char** argv) {
   }
   // Every source is compiled for its own faults, whatever the names files
   // held (after a refused line of one, for its own faults alone).
-  ScriptSetResult set = CompileScriptSet(namesFiles, scripts);
+  // The adventure's folder: the output folder's name, or the one the
+  // scripts checked stand in (each their own when they stand in several).
+  std::string folder;
+  if (!checkOnly) {
+    folder = std::filesystem::absolute(outDir).lexically_normal().filename().string();
+    if (folder.empty()) folder = std::filesystem::absolute(outDir).lexically_normal().parent_path().filename().string();
+  } else {
+    std::set<std::string> folders;
+    for (const ScriptText& s : scripts) folders.insert(std::filesystem::absolute(s.file).parent_path().filename().string());
+    if (folders.size() == 1) folder = *folders.begin();
+  }
+  ScriptSetResult set = CompileScriptSet(namesFiles, scripts, folder);
   errors.insert(errors.end(), set.errors.begin(), set.errors.end());
   OutputFiles files;
   for (size_t i = 0; errors.empty() && !checkOnly && i < set.compiled.size(); ++i)

@@ -31,15 +31,25 @@ struct ArgumentSpan {
 struct ArgumentRange {
   const char* what;
   std::vector<ArgumentSpan> spans;
+  // What the game makes of a number outside, where it takes one without a
+  // word ("the test then always holds"); empty where it refuses it.
+  const char* otherwise = "";
   bool Holds(int64_t value) const {
     for (const ArgumentSpan& s : spans)
       if (value >= s.low && value <= s.high) return true;
     return false;
   }
   // "from 0 to 59", "from 1 to 4999 or 5001 to 6999", "60 at most", "0, 3,
-  // 5, 12 to 14 ... or 103 to 116".
+  // 5, 12 to 14, ..., 29, 30, ... or 94".
   std::string Said() const;
 };
+
+// The adventure a script is run in, as the game tells it by the folder it
+// reads the script from (Scripts/<folder>/): the main or the introductory
+// adventure's, or either for any other folder (the test scripts'). What an
+// achievement number grants hangs on it.
+enum class ScriptAdventure { kEither, kMain, kIntroductory };
+ScriptAdventure AdventureOfFolder(const std::string& folder);
 
 // Every number argument is a 32-bit signed number in the compiled script,
 // as the game reads it: a value only compared, a label's number, a name's.
@@ -47,8 +57,20 @@ extern const ArgumentRange kAnyArgument;
 
 // The range of an argument kind; null for a kind that is no number. An
 // argument whose range hangs on the one before it (set_behaviour's index,
-// by its table) takes that one's value as `before`.
-const ArgumentRange* ArgumentRangeOf(char kind, int64_t before = 0);
+// by its table) takes that one's value as `before`; an achievement number's
+// hangs on the adventure.
+const ArgumentRange* ArgumentRangeOf(char kind, int64_t before = 0, ScriptAdventure adventure = ScriptAdventure::kEither);
+
+// The box commands (a question, the encounter choice, the full-screen
+// picture): each sets the answer an 'if_answer' after it tests.
+bool IsBoxCommand(uint32_t op);
+// Where a box command's answer texts begin among its arguments and how many
+// it may hold (a question's), or how many answers it always offers (the
+// encounter choice's two, the picture's one) with no texts (`first` -1).
+struct BoxAnswers {
+  int first, count;
+};
+BoxAnswers AnswersOfBox(uint32_t op);
 
 // Whether a command of the operation code opens a block that 'endif' closes.
 bool OpensBlock(uint32_t op);

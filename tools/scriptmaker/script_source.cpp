@@ -18,25 +18,52 @@
 #include "common/source_lines.h"
 #include "common/source_numbers.h"
 #include "common/source_quotes.h"
+#include "adventure/dialogue.h"
+#include "adventure/quest_journal.h"
+#include "adventure/script_commands.h"
 #include "common/tool_files.h"
 #include "scriptmaker/script_commands.h"
+#include "state/game_flags.h"
 
 namespace {
 
-constexpr int32_t kFlagCount = 500;
-constexpr int32_t kLocalCount = 256;
-constexpr uint32_t kLastOp = 109;
+// The game's adventure flags and script locals, and its last operation code.
+constexpr int32_t kFlagCount = kGameFlagCount;
+constexpr int32_t kLocalCount = kScriptLocalCount;
+constexpr uint32_t kLastOp = kOpLast;
 // The ends of a block: nested, and flat (which do not nest).
-constexpr uint32_t kElse = 70, kEndIf = 71, kFlatElse = 1, kFlatEndIf = 2;
-constexpr int kMostAnswers = 5;
+constexpr uint32_t kElse = kOpNestedElse, kEndIf = kOpNestedEndIf, kFlatElse = kOpElse, kFlatEndIf = kOpEndIf;
+// The commands the ways through a script turn at besides its blocks.
+constexpr uint32_t kEnd = kOpEnd, kLabel = kOpLabel, kGoto = kOpGoto;
+constexpr int kMostAnswers = kAnswerCount;
 // The buffers the game copies texts into (with their zero byte).
-constexpr size_t kQuestionLimit = 999;
-constexpr size_t kAnswerLimit = 39;
-constexpr size_t kTextLimit = 9999;
+constexpr size_t kQuestionLimit = kDialogueTextSize - 1;
+constexpr size_t kAnswerLimit = kAnswerTextSize - 1;
+constexpr size_t kTextLimit = kJournalTextLimit;
 // Named labels take numbers from here up.
 constexpr int32_t kFirstNamedLabel = 100000;
 // The entry of the names that says a names file had a refused line (no name is empty).
 const std::string kRefusedNames;
+
+// The folder a path stands in ("DemoVersion" for "scripts/DemoVersion/Reeve.txt"),
+// empty for none.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return "";
+  const std::string folder = path.substr(0, slash);
+  const size_t before = folder.find_last_of("/\\");
+  return before == std::string::npos ? folder : folder.substr(before + 1);
+}
+
+// A flag or local the game has none of: "flag 500 is not one of the 500 (0 to 499)".
+std::string FlagFault(int64_t value) {
+  return "flag " + std::to_string(value) + " is not one of the " + std::to_string(kFlagCount) + " (0 to " +
+         std::to_string(kFlagCount - 1) + ")";
+}
+std::string LocalFault(int64_t value) {
+  return "local " + std::to_string(value) + " is not one of the " + std::to_string(kLocalCount) + " (0 to " +
+         std::to_string(kLocalCount - 1) + ")";
+}
 
 std::string UndeclaredMessage(const std::string& name) {
   return QuotedBytes(name) + " is neither a number nor a declared name";
@@ -49,6 +76,13 @@ std::string UnusedNearMessage(const std::string& declared, const std::string& us
                               size_t uses) {
   return QuotedBytes(declared) + " is declared and never used, and " + QuotedBytes(used) +
          ", one byte from it, is used and declared nowhere (" + UsesSaid(file + ":" + std::to_string(line), uses) + ")";
+}
+
+// The one message for a declaration written out of use (`declaration`, as
+// it would read) whose name is used and declared nowhere (first at
+// `first`, `uses` times in all).
+std::string DeclarationOutOfUseMessage(const std::string& declaration, const std::string& first, size_t uses) {
+  return OutOfUseMessage(declaration, "the name it declares is used and declared nowhere (" + UsesSaid(first, uses) + ")");
 }
 
 struct Token {
@@ -74,7 +108,7 @@ struct Command {
 
 class Compiler {
  public:
-  explicit Compiler(const std::string& fileName) : file_(fileName) {}
+  Compiler(const std::string& fileName, ScriptAdventure adventure) : file_(fileName), adventure_(adventure) {}
 
   // A line's own fault (the line is refused whole), and a fault between
   // lines (a name or label another line gives or lacks).
@@ -86,6 +120,14 @@ class Compiler {
   // declares, each with the lines that use it (reported at them).
   std::set<std::string> usedShared;
   std::map<std::string, std::vector<int>> undeclared;
+  // The declarations a comment writes out of use, by the name each declares
+  // (the first), and the block ends ('endif', 'else') one writes out of use.
+  NamesOutOfUse declarationsOutOfUse;
+  struct EndOutOfUse {
+    int line;
+    std::string word;
+  };
+  std::vector<EndOutOfUse> endsOutOfUse;
 
   // Splits the text into lines of tokens; a refused line (its fault
   // reported) is left out, and so is a line of no words.
@@ -137,6 +179,7 @@ class Compiler {
     // line is then a command): a line with a name or label wanting may have
     // lost its end and the block's end with it ("goto Talkendif").
     if (faults.Clean() && commands.size() == body.size()) CheckBlocks(body, commands);
+    if (faults.Clean() && commands.size() == body.size()) CheckAnswers(body, commands);
     if (!faults.Clean()) return false;
     Encode(commands, out);
     return true;
@@ -217,9 +260,9 @@ class Compiler {
     } else if (!ParseWide(line.tokens[2].value, &value)) {
       fault = QuotedBytes(line.tokens[2].value) + " is not a number";
     } else if (kind == NameKind::kFlag && (value < 0 || value >= kFlagCount)) {
-      fault = "flag " + std::to_string(value) + " is not one of the 500 (0 to 499)";
+      fault = FlagFault(value);
     } else if (kind == NameKind::kLocal && (value < 0 || value >= kLocalCount)) {
-      fault = "local " + std::to_string(value) + " is not one of the 256 (0 to 255)";
+      fault = LocalFault(value);
     } else if (!kAnyArgument.Holds(value)) {
       fault = "'" + word + "' takes " + kAnyArgument.what + " " + kAnyArgument.Said() + ", not " + line.tokens[2].value;
     } else if (FindCommandForm(line.tokens[1].value) || IsOwnCommand(line.tokens[1].value)) {
@@ -289,7 +332,36 @@ class Compiler {
       Fault(line->number, JoinedLineMessage(text, at));
       return false;
     }
+    if (line->tokens.empty()) NoteOutOfUse(text, line->number);
     return true;
+  }
+
+  // A comment that is its line's whole text and writes a declaration or a
+  // block's end out of use ("# flag TrunkTold 35", "# endif", or "#ndif"
+  // with its first byte taken by the mark): kept, so that the faults it
+  // leaves are said once at it.
+  void NoteOutOfUse(std::string_view comment, int number) {
+    const std::string declared = HeadingOutOfUse(comment, {"flag", "local", "const"}, [](std::string_view h) {
+      std::vector<Token> tokens;
+      size_t at = 0;
+      return Tokens(h, &tokens, &at).empty() && !tokens.empty() &&
+             (tokens[0].value == "flag" || tokens[0].value == "local" || tokens[0].value == "const") && IsLineShape(tokens);
+    });
+    if (!declared.empty()) {
+      std::vector<Token> tokens;
+      size_t at = 0;
+      Tokens(declared, &tokens, &at);
+      std::string shown = tokens[0].value + " " + tokens[1].value + " " + tokens[2].value;
+      declarationsOutOfUse.emplace(tokens[1].value, NameOutOfUse{file_ + ":" + std::to_string(number), number, std::move(shown)});
+    }
+    const std::string end = HeadingOutOfUse(comment, {"endif", "else", "endif_flat", "else_flat"}, [](std::string_view h) {
+      std::vector<Token> tokens;
+      size_t at = 0;
+      return Tokens(h, &tokens, &at).empty() && tokens.size() == 1 && !tokens[0].text &&
+             (tokens[0].value == "endif" || tokens[0].value == "else" || tokens[0].value == "endif_flat" ||
+              tokens[0].value == "else_flat");
+    });
+    if (!end.empty()) endsOutOfUse.push_back({number, end.substr(0, end.find_first_of(" #"))});
   }
 
   // A declared name, of this script or shared.
@@ -308,6 +380,21 @@ class Compiler {
     return found;
   }
 
+  // A command as the block check sees it: its line, its code and how its
+  // line names it ("'endif'", "'op 4'").
+  struct BlockLine {
+    int line;
+    uint32_t op;
+    std::string said;
+  };
+  // A fault of the blocks: its line, its message there, and what it is when
+  // a block's end written out of use leaves it ("the block 'if_flag' opens
+  // at line 4 is then closed by no 'endif'").
+  struct BlockFault {
+    int line;
+    std::string message, then;
+  };
+
   // The blocks of the script: each conditional ('if_...', or 'op' of its
   // code) opens a block that 'endif' (or 'endif_flat') closes, 'else' (or
   // 'else_flat') standing in an open one, and one 'else' at most in a block
@@ -315,37 +402,154 @@ class Compiler {
   // lines: an 'else' or 'endif' where no block is open, or a second 'else',
   // at its line, and a block the script leaves open, at the line of its
   // conditional.
-  void CheckBlocks(const std::vector<const Line*>& body, const std::vector<Command>& commands) {
-    // A command as its line names it: "'endif'", "'op 4'".
-    auto said = [](const Line* line) {
-      const std::string& word = line->tokens[0].value;
-      return "'" + (word == "op" ? word + " " + line->tokens[1].value : word) + "'";
-    };
+  static std::vector<BlockFault> BlockFaults(const std::vector<BlockLine>& lines) {
+    std::vector<BlockFault> faults;
     struct Block {
-      const Line* opening;
-      const Line* otherwise = nullptr;  // its 'else'
+      const BlockLine* opening;
+      const BlockLine* otherwise = nullptr;  // its 'else'
     };
+    auto at = [](const BlockLine* l) { return " at line " + std::to_string(l->line); };
     std::vector<Block> open;
-    for (size_t i = 0; i < body.size(); ++i) {
-      const Line* line = body[i];
-      const uint32_t op = commands[i].op;
-      if (OpensBlock(op)) {
-        open.push_back({line});
-      } else if ((op == kElse || op == kFlatElse) && open.empty()) {
-        Between(line->number, said(line) + " stands in no block: no 'if_' before it is open");
-      } else if (op == kElse && open.back().otherwise) {
-        Between(line->number, said(line) + " is a second 'else' of the block " + said(open.back().opening) +
-                                  " opens at line " + std::to_string(open.back().opening->number) + " (its 'else' at line " +
-                                  std::to_string(open.back().otherwise->number) + ")");
-      } else if (op == kElse) {
-        open.back().otherwise = line;
-      } else if (op == kEndIf || op == kFlatEndIf) {
-        if (open.empty()) Between(line->number, said(line) + " closes no block: no 'if_' before it is open");
+    for (const BlockLine& l : lines) {
+      if (OpensBlock(l.op)) {
+        open.push_back({&l});
+      } else if ((l.op == kElse || l.op == kFlatElse) && open.empty()) {
+        faults.push_back({l.line, l.said + " stands in no block: no 'if_' before it is open",
+                          "the " + l.said + at(&l) + " then stands in no block"});
+      } else if (l.op == kElse && open.back().otherwise) {
+        const std::string block = "the block " + open.back().opening->said + " opens" + at(open.back().opening);
+        faults.push_back({l.line, l.said + " is a second 'else' of " + block + " (its 'else'" + at(open.back().otherwise) + ")",
+                          "the " + l.said + at(&l) + " is then a second 'else' of " + block});
+      } else if (l.op == kElse) {
+        open.back().otherwise = &l;
+      } else if (l.op == kEndIf || l.op == kFlatEndIf) {
+        if (open.empty())
+          faults.push_back({l.line, l.said + " closes no block: no 'if_' before it is open",
+                            "the " + l.said + at(&l) + " then closes no block"});
         else open.pop_back();
       }
     }
     for (const Block& block : open)
-      Between(block.opening->number, said(block.opening) + " opens a block that no 'endif' closes");
+      faults.push_back({block.opening->line, block.opening->said + " opens a block that no 'endif' closes",
+                        "the block " + block.opening->said + " opens" + at(block.opening) + " is then closed by no 'endif'"});
+    return faults;
+  }
+
+  // The blocks' faults, each at its line; or, where a block's end written
+  // out of use ("# endif") would have none of them left, that one fault,
+  // said once at the comment: the damaged line.
+  void CheckBlocks(const std::vector<const Line*>& body, const std::vector<Command>& commands) {
+    std::vector<BlockLine> lines;
+    for (size_t i = 0; i < body.size(); ++i) {
+      const std::string& word = body[i]->tokens[0].value;
+      lines.push_back({body[i]->number, commands[i].op, "'" + (word == "op" ? word + " " + body[i]->tokens[1].value : word) + "'"});
+    }
+    const std::vector<BlockFault> faults = BlockFaults(lines);
+    if (faults.empty()) return;
+    for (const EndOutOfUse& end : endsOutOfUse) {
+      std::vector<BlockLine> restored = lines;
+      const uint32_t op = end.word == "endif" ? kEndIf : end.word == "else" ? kElse : end.word == "endif_flat" ? kFlatEndIf : kFlatElse;
+      const auto place = std::find_if(restored.begin(), restored.end(), [&](const BlockLine& l) { return l.line > end.line; });
+      restored.insert(place, {end.line, op, "'" + end.word + "'"});
+      if (!BlockFaults(restored).empty()) continue;
+      Between(end.line, OutOfUseMessage(end.word, faults[0].then));
+      return;
+    }
+    for (const BlockFault& f : faults) Between(f.line, f.message);
+  }
+
+  // The answers a box offers: its first always, each other whose text is
+  // not empty (the game shows no empty one); the highest of them.
+  static int AnswersOffered(const Command& box) {
+    const BoxAnswers answers = AnswersOfBox(box.op);
+    if (answers.first < 0) return answers.count;
+    int highest = 1;
+    for (int k = 2; k <= answers.count; ++k) {
+      const size_t at = static_cast<size_t>(answers.first + k - 1);
+      if (at < box.arguments.size() && box.arguments[at].text && !box.arguments[at].bytes.empty()) highest = k;
+    }
+    return highest;
+  }
+
+  // Each 'if_answer N' tests the answer of the last box the script ran
+  // before it (the game keeps it until the next box, in this script or
+  // another): one that only boxes of fewer answers can come before, on
+  // every way the script runs to it, can never hold. The ways are those the
+  // game runs (adventure/script_commands.cpp): a conditional on into its
+  // block, or past it to its 'else' or 'endif'; an 'else' reached on to its
+  // block's 'endif', or into its branch too where a label inside a block
+  // may be jumped to; a 'goto' to its label; 'end' nowhere. One the script
+  // may reach from its start (where the last box was another script's), or
+  // from no box at all, is left alone, and so is every one of a script
+  // with the flat block ends.
+  void CheckAnswers(const std::vector<const Line*>& body, const std::vector<Command>& commands) {
+    const size_t n = commands.size();
+    for (const Command& c : commands)
+      if (c.op == kFlatElse || c.op == kFlatEndIf) return;
+    std::vector<size_t> past(n, n);  // a conditional's way past its block, an 'else''s past its 'endif'
+    std::map<int32_t, size_t> labels;
+    bool labelInBlock = false;
+    std::vector<std::pair<size_t, size_t>> open;  // each open block's conditional and 'else' (n for none)
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t op = commands[i].op;
+      if (op == kLabel) {
+        labels.emplace(commands[i].arguments.empty() ? 0 : commands[i].arguments[0].value, i);
+        labelInBlock = labelInBlock || !open.empty();
+      } else if (OpensBlock(op)) {
+        open.push_back({i, n});
+      } else if (op == kElse && !open.empty()) {
+        open.back().second = i;
+        past[open.back().first] = i + 1;
+      } else if (op == kEndIf && !open.empty()) {
+        past[open.back().second == n ? open.back().first : open.back().second] = i + 1;
+        open.pop_back();
+      }
+    }
+    // The boxes each command may follow (n: one before the script ran).
+    std::vector<std::set<size_t>> boxes(n + 1);
+    boxes[0] = {n};
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t i = 0; i < n; ++i) {
+        if (boxes[i].empty()) continue;
+        const uint32_t op = commands[i].op;
+        const std::set<size_t> after = IsBoxCommand(op) ? std::set<size_t>{i} : boxes[i];
+        std::vector<size_t> next;
+        if (op == kGoto) {
+          const auto label = labels.find(commands[i].arguments.empty() ? 0 : commands[i].arguments[0].value);
+          if (label != labels.end()) next.push_back(label->second);
+        } else if (op == kElse) {
+          next.push_back(past[i]);
+          if (labelInBlock) next.push_back(i + 1);
+        } else if (op != kEnd) {
+          next.push_back(i + 1);
+          if (OpensBlock(op)) next.push_back(past[i]);
+        }
+        for (const size_t k : next) {
+          if (k >= n) continue;
+          const size_t before = boxes[k].size();
+          boxes[k].insert(after.begin(), after.end());
+          changed = changed || boxes[k].size() != before;
+        }
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (body[i]->tokens[0].value != "if_answer" || boxes[i].empty() || boxes[i].count(n)) continue;
+      const int wanted = static_cast<int>(commands[i].op) - 15;
+      int most = 0;
+      std::string lines;
+      size_t k = 0;
+      for (const size_t box : boxes[i]) {
+        most = std::max(most, AnswersOffered(commands[box]));
+        lines += (k == 0 ? "" : k + 1 == boxes[i].size() ? " and " : ", ") + std::to_string(body[box]->number);
+        ++k;
+      }
+      if (most >= wanted) continue;
+      const std::string answers = std::to_string(most) + (most == 1 ? " answer" : " answers");
+      Between(body[i]->number, "'if_answer " + std::to_string(wanted) + "' can never hold: " +
+                                   (boxes[i].size() == 1 ? "the box it follows (line " + lines + ") has " + answers
+                                                         : "the boxes it may follow (lines " + lines + ") have " + answers + " at most"));
+    }
   }
 
   // The uses of names nothing declares, each at its line; or, where the
@@ -354,6 +558,13 @@ class Compiler {
   void ReportUndeclared(const ScriptNames& own) {
     for (auto it = undeclared.begin(); it != undeclared.end();) {
       const auto& [name, lines] = *it;
+      // A declaration of this script written out of use: once, at it.
+      if (const auto comment = declarationsOutOfUse.find(name); comment != declarationsOutOfUse.end()) {
+        Between(comment->second.line,
+                DeclarationOutOfUseMessage(comment->second.declaration, file_ + ":" + std::to_string(lines[0]), lines.size()));
+        it = undeclared.erase(it);
+        continue;
+      }
       const auto near = std::find_if(own.begin(), own.end(), [&, &name = name](const auto& declared) {
         return !usedOwn_.count(declared.first) && OneByteApart(declared.first, name);
       });
@@ -421,10 +632,11 @@ class Compiler {
       Fault(line.number, QuotedBytes(token.value) + " cannot name a label");
       return false;
     }
-    const ArgumentRange* range = ArgumentRangeOf(kind, before);
+    const ArgumentRange* range = ArgumentRangeOf(kind, before, adventure_);
     if (literal && !kAnyArgument.Holds(wide) && (!range || range->spans.front().low == INT32_MIN)) range = &kAnyArgument;
     if (literal && range && !range->Holds(wide)) {
-      Fault(line.number, "'" + line.tokens[0].value + "' takes " + range->what + " " + range->Said() + ", not " + token.value);
+      Fault(line.number, "'" + line.tokens[0].value + "' takes " + range->what + " " + range->Said() + ", not " + token.value +
+                             Otherwise(*range));
       return false;
     }
     int32_t value = static_cast<int32_t>(wide);
@@ -453,20 +665,26 @@ class Compiler {
       value = name->value;
       if (range && !range->Holds(value)) {
         Fault(line.number, "'" + line.tokens[0].value + "' takes " + range->what + " " + range->Said() + ", not " +
-                               QuotedBytes(token.value) + " (" + std::to_string(value) + ")");
+                               QuotedBytes(token.value) + " (" + std::to_string(value) + ")" + Otherwise(*range));
         return false;
       }
     }
     if (kind == 'f' && (value < 0 || value >= kFlagCount)) {
-      Fault(line.number, "flag " + std::to_string(value) + " is not one of the 500 (0 to 499)");
+      Fault(line.number, FlagFault(value));
       return false;
     }
     if (kind == 'l' && (value < 0 || value >= kLocalCount)) {
-      Fault(line.number, "local " + std::to_string(value) + " is not one of the 256 (0 to 255)");
+      Fault(line.number, LocalFault(value));
       return false;
     }
     out->value = value;
     return true;
+  }
+
+  // What the game makes of a number outside a range, after the range: ": the
+  // test of any other always holds"; empty where the game refuses it.
+  static std::string Otherwise(const ArgumentRange& range) {
+    return *range.otherwise ? std::string(": ") + range.otherwise : std::string();
   }
 
   // What a text may hold besides printable bytes: a question or journal text,
@@ -508,7 +726,7 @@ class Compiler {
     if (name == "if_answer") {
       int32_t n = 0;
       if (args.size() != 1 || args[0].text || !ParseNumber(args[0].value, &n) || n < 1 || n > kMostAnswers) {
-        Fault(line.number, "'if_answer' takes an answer number from 1 to 5");
+        Fault(line.number, "'if_answer' takes an answer number from 1 to " + std::to_string(kMostAnswers));
         return false;
       }
       command->op = 15 + static_cast<uint32_t>(n);
@@ -518,7 +736,7 @@ class Compiler {
       int32_t op = 0;
       if (args.empty() || args[0].text || !ParseNumber(args[0].value, &op) || op < 0 ||
           static_cast<uint32_t>(op) > kLastOp) {
-        Fault(line.number, "'op' takes an operation code from 0 to 109, then its arguments");
+        Fault(line.number, "'op' takes an operation code from 0 to " + std::to_string(kLastOp) + ", then its arguments");
         return false;
       }
       command->op = static_cast<uint32_t>(op);
@@ -587,6 +805,14 @@ class Compiler {
       if (!TextArgument(line, args[next++], kAnswerLimit, "an answer", &a, Shown::kOnOneLine)) return false;
       command->arguments.push_back(std::move(a));
     }
+    // The game sets the sides of the creatures from the first to the last,
+    // and of none when the first is above the last.
+    if (name == "set_sides" && command->arguments[0].value > command->arguments[1].value) {
+      Fault(line.number, "'set_sides' sets the side of the creatures from its first to its last, not from " +
+                             std::to_string(command->arguments[0].value) + " down to " +
+                             std::to_string(command->arguments[1].value) + ": the game then sets none");
+      return false;
+    }
     return true;
   }
 
@@ -620,6 +846,7 @@ class Compiler {
   }
 
   std::string file_;
+  ScriptAdventure adventure_;
   const ScriptNames* names_[2] = {nullptr, nullptr};
   std::set<std::string> usedOwn_;
   std::map<std::string, int32_t> labels_;
@@ -637,8 +864,8 @@ void InLineOrder(const std::string& fileName, std::vector<std::string>* errors, 
 }  // namespace
 
 bool ReadScriptNames(const std::string& fileName, const std::string& text, ScriptNames* names,
-                     std::vector<std::string>* errors) {
-  Compiler compiler(fileName);
+                     std::vector<std::string>* errors, NamesOutOfUse* outOfUse) {
+  Compiler compiler(fileName, ScriptAdventure::kEither);
   std::vector<Line> lines;
   compiler.Tokenise(text, &lines);
   for (const Line& line : lines)
@@ -651,13 +878,14 @@ bool ReadScriptNames(const std::string& fileName, const std::string& text, Scrip
   std::vector<std::string> faults = compiler.faults.Messages();
   InLineOrder(fileName, &faults, 0);
   errors->insert(errors->end(), faults.begin(), faults.end());
+  if (outOfUse) outOfUse->insert(compiler.declarationsOutOfUse.begin(), compiler.declarationsOutOfUse.end());
   return faults.empty();
 }
 
 ScriptSourceResult CompileScriptSource(const std::string& fileName, const std::string& text,
-                                       const ScriptNames& shared) {
+                                       const ScriptNames& shared, const std::string& folder) {
   ScriptSourceResult result;
-  Compiler compiler(fileName);
+  Compiler compiler(fileName, AdventureOfFolder(folder.empty() ? FolderOf(fileName) : folder));
   std::vector<Line> lines;
   compiler.Tokenise(text, &lines);
   result.ok = compiler.Compile(lines, shared, &result.bytes);
@@ -670,15 +898,42 @@ ScriptSourceResult CompileScriptSource(const std::string& fileName, const std::s
   return result;
 }
 
-ScriptSetResult CompileScriptSet(const std::vector<ScriptText>& namesFiles, const std::vector<ScriptText>& scripts) {
+ScriptSetResult CompileScriptSet(const std::vector<ScriptText>& namesFiles, const std::vector<ScriptText>& scripts,
+                                 const std::string& folder) {
   ScriptSetResult set;
   ScriptNames names;
-  for (const ScriptText& n : namesFiles) ReadScriptNames(n.file, n.text, &names, &set.errors);
+  NamesOutOfUse outOfUse;
+  for (const ScriptText& n : namesFiles) ReadScriptNames(n.file, n.text, &names, &set.errors, &outOfUse);
   std::vector<ScriptSourceResult> results;
   std::set<std::string> used;
   for (const ScriptText& s : scripts) {
-    results.push_back(CompileScriptSource(s.file, s.text, names));
+    results.push_back(CompileScriptSource(s.file, s.text, names, folder));
     used.insert(results.back().usedShared.begin(), results.back().usedShared.end());
+  }
+  // A declaration of a names file written out of use whose name scripts
+  // use and nothing declares: one message at the comment, not one at each use.
+  for (const auto& written : outOfUse) {
+    const std::string& declared = written.first;
+    const NameOutOfUse& comment = written.second;
+    if (names.count(declared)) continue;
+    std::string first;  // the script and line of its first use
+    size_t uses = 0;
+    for (size_t i = 0; i < scripts.size(); ++i) {
+      const auto at = results[i].undeclared.find(declared);
+      if (at == results[i].undeclared.end()) continue;
+      std::vector<std::string>& errors = results[i].errors;
+      const auto said = [&](const std::string& e) {
+        for (const int line : at->second)
+          if (e == scripts[i].file + ":" + std::to_string(line) + ": " + UndeclaredMessage(declared)) return true;
+        return false;
+      };
+      if (std::find_if(errors.begin(), errors.end(), said) == errors.end()) continue;
+      errors.erase(std::remove_if(errors.begin(), errors.end(), said), errors.end());
+      if (first.empty()) first = scripts[i].file + ":" + std::to_string(at->second[0]);
+      uses += at->second.size();
+      results[i].undeclared.erase(at);
+    }
+    if (uses > 0) set.errors.push_back(comment.where + ": " + DeclarationOutOfUseMessage(comment.declaration, first, uses));
   }
   // A shared name no script uses, one byte from a name used and declared
   // nowhere whose uses are reported: one message at the declaration instead.

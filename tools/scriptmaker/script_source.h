@@ -45,6 +45,17 @@ struct ScriptName {
 };
 using ScriptNames = std::map<std::string, ScriptName>;
 
+// A declaration a comment writes out of use ("# flag TrunkTold 35"), by the
+// name it declares: where ("file:line"), its line, and the declaration as
+// it would read. Where nothing else declares the name, its uses are one
+// fault, said at the comment.
+struct NameOutOfUse {
+  std::string where;
+  int line = 0;
+  std::string declaration;
+};
+using NamesOutOfUse = std::map<std::string, NameOutOfUse>;
+
 struct ScriptSourceResult {
   bool ok = false;
   std::vector<uint8_t> bytes;       // the compiled file when ok
@@ -60,12 +71,16 @@ struct ScriptSourceResult {
 // *names; false with the faults in *errors. A refused line is one fault,
 // and the names files and scripts read after it are checked for their own
 // faults alone (not for a name it may have declared).
+// The declarations the file writes out of use go to *outOfUse when given.
 bool ReadScriptNames(const std::string& fileName, const std::string& text, ScriptNames* names,
-                     std::vector<std::string>* errors);
+                     std::vector<std::string>* errors, NamesOutOfUse* outOfUse = nullptr);
 
-// Compiles one script with the shared names.
+// Compiles one script with the shared names, for the adventure whose
+// folder the game reads it from (`folder`, "DemoVersion"; empty for the
+// folder the script stands in): its achievement numbers are that
+// adventure's (AdventureOfFolder).
 ScriptSourceResult CompileScriptSource(const std::string& fileName, const std::string& text,
-                                       const ScriptNames& shared);
+                                       const ScriptNames& shared, const std::string& folder = "");
 
 // The sources of an adventure's scripts: each names file and script as
 // (file name, text).
@@ -78,12 +93,15 @@ struct ScriptSetResult {
 };
 
 // Reads the names files and compiles every script with their names, as
-// makescripts does: each source's faults as ReadScriptNames and
-// CompileScriptSource find them, but that a name of a names file no script
-// uses, one byte from a name scripts use and nothing declares (a letter of
-// the declaration lost, put in or changed), is one fault at its
-// declaration, not one at each use.
-ScriptSetResult CompileScriptSet(const std::vector<ScriptText>& namesFiles, const std::vector<ScriptText>& scripts);
+// makescripts does (for the adventure of `folder`, as CompileScriptSource):
+// each source's faults as ReadScriptNames and CompileScriptSource find them,
+// but that a name of a names file no script uses, one byte from a name
+// scripts use and nothing declares (a letter of the declaration lost, put in
+// or changed), is one fault at its declaration, and a declaration written
+// out of use whose name scripts use is one fault at the comment, not one at
+// each use.
+ScriptSetResult CompileScriptSet(const std::vector<ScriptText>& namesFiles, const std::vector<ScriptText>& scripts,
+                                 const std::string& folder = "");
 
 // The output name of a source: "Map3_7.txt" gives "Map3_7.mls"; empty when
 // the name is not a script name (letters, digits, '_', '-', '.', ' ').

@@ -92,7 +92,9 @@ Words Split(const std::string& line) {
   return w;
 }
 
-// A number read whole: "12" and a zero byte and junk after it is none.
+// A number read whole, as every number of a start is: a sign or none, then
+// digits ("+2", "02" and "2" are 2); "12" and a zero byte and junk after it
+// is none.
 bool ParseInt(const std::string& s, long long low, long long high, int* out) {
   long long v = 0;
   if (!ReadWholeNumber(s, low, high, &v)) return false;
@@ -305,11 +307,11 @@ class Reader {
     row_ = static_cast<int>(out_->rows.size()) - 1;
   }
 
-  // "+N" after an item name: its enhancement, 1 to 5.
+  // The number after a prepared row's name: its enhancement, 1 to 5, read
+  // as every number of a start is ("+1" as the sources write it, "1", "01").
   bool Enhancement(size_t i, int* out) {
-    if (words_[i].size() < 2 || words_[i][0] != '+' || words_[i][1] == '+' || words_[i][1] == '-' ||
-        !ParseInt(words_[i].substr(1), 1, 5, out)) {
-      Refuse("an enhancement is written +1 to +5, not " + QuotedBytes(words_[i]));
+    if (!ParseInt(words_[i], 1, 5, out)) {
+      Refuse("an enhancement is a number from 1 to 5 (written +1 to +5), not " + QuotedBytes(words_[i]));
       return false;
     }
     return true;
@@ -485,8 +487,6 @@ class Reader {
       StartItem item;
       if (!Item(1, &item, true)) return;
       int count = 1;
-      if (words_.size() == 3 && item.preparedRow < 0 && words_[2][0] == '+')
-        return Refuse(QuotedBytes(words_[2]) + ": only a prepared crafted row takes an enhancement");
       if (words_.size() == 3 && item.preparedRow < 0 && !Number(2, 1, 999, &count)) return;
       AddItem(item, count);
     } else {

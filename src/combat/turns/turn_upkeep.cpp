@@ -48,7 +48,6 @@ constexpr int32_t kSoundFire = 48;
 constexpr int32_t kAcidHelp = 61068;
 constexpr int32_t kBrazierHelp = 62023;
 constexpr int32_t kWallOfFireHelp = 51054;
-constexpr uint32_t kLastConditionId = 683;
 constexpr uint32_t kFirstLongNamedCondition = 171;
 constexpr int32_t kPolymorphLargeForm = 42;
 constexpr int kSenseOncePerTurn = 8;
@@ -114,7 +113,7 @@ bool EndExpiredConditions(int creature, UpkeepResult* result) {
   ConditionEntry* list = Rec(creature).conditions;
   for (int i = 0; i < kConditionSlots; ++i) {
     const ConditionEntry e = list[i];
-    if (e.id < 1 || e.id > kLastConditionId || e.duration > 0) continue;
+    if (e.id < 1 || e.id > static_cast<uint32_t>(kLastConditionId) || e.duration > 0) continue;
     switch (e.id) {
       case kCondSummonedCreature:
         Rec(creature).hitPoints = 0;

@@ -42,9 +42,9 @@ void Choose(int k) {
 // below the box.
 bool DrawText() {
   int left = 1;
-  if (DialoguePortrait != -1) {
+  if (DialoguePortrait != kNoPortrait) {
     DrawSheetFrame(kPortraitFrameSheet, kPortraitFrame, 8, 8);
-    DrawSheetFrame(kPortraitSheet, DialoguePortrait - 1, 12, 12);
+    DrawSheetFrame(kPortraitSheet, DialoguePortrait - kFirstPortrait, 12, 12);
     left = 6;
   }
   // Up to column 37: column 38 holds the scroll marks, so a line's last
