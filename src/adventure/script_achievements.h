@@ -77,7 +77,8 @@ inline constexpr AchievementStoryRow kAchievementStoryRows[] = {
      {93, "ACHIEVEMENT_DRAGON_ADEPT"}},
 };
 
-// The introductory adventure's numbers 103 to 116 grant slot number - 100.
+// The introductory adventure's numbers 103 to 116 each grant the slot a
+// hundred below the number.
 inline constexpr const char* kIntroAchievementIdentifiers[] = {
     "ACHIEVEMENT_TREASURE_RAIDER", "ACHIEVEMENT_SAVIOUR",         "ACHIEVEMENT_ELEMENTAL_HUNTER",
     "ACHIEVEMENT_FIERY_ALLIANCE",  "ACHIEVEMENT_SPIDER_SLAYER",   "ACHIEVEMENT_ARACHNID_ALLIANCE",

@@ -47,8 +47,8 @@ bool MapAlarmIsSet(int map);                                        // 75
 void SetMapAlarm(int map, int32_t value);                           // 82
 
 // A creature made by a script takes at most so many levels more than its
-// kind's own: the making costs by the level, and a saved game holds levels up
-// to 100.
+// kind's own: the making costs by the level, and a saved game holds a
+// hundred levels at most.
 constexpr int32_t kLargestExtraLevels = 60;
 // The facings a script gives: the eight directions 0 to 7 (a creature's
 // facing less 1), and 8, towards the party's leader (command 55 only).
