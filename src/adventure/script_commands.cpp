@@ -49,7 +49,7 @@ bool TestHolds(const ScriptCommand* node) {
   switch (node->op) {
     case 3: return CheckLocal(A(node, 0), "local test") && ScriptLocals[A(node, 0)] == static_cast<uint32_t>(A(node, 1));
     case 4: return CheckFlag(A(node, 0), "flag test") && GameFlags[A(node, 0)] == static_cast<uint32_t>(A(node, 1));
-    case 16: case 17: case 18: case 19: case 20: return ChosenAnswer == static_cast<int32_t>(node->op) - 15;
+    case 16: case 17: case 18: case 19: case 20: return ChosenAnswer == static_cast<int32_t>(node->op - kOpAnswerTestBase);
     case 33: return PartyLevelOrGoldTest(A(node, 0), A(node, 1), A(node, 2));
     case 38: return CountPartyItems(A(node, 1), A(node, 2)) >= A(node, 0);
     case 42: return CreatureIsAlarmed(A(node, 0));

@@ -13,6 +13,7 @@ enum ScriptOp : uint32_t {
   kOpEndIf = 2,         // flat: always ends the block
   kOpLabel = 7,
   kOpGoto = 8,
+  kOpAnswerTestBase = 15,  // the test of answer N of the last box is this code plus N (16 to 20)
   kOpNestedElse = 70,
   kOpNestedEndIf = 71,
   kOpLast = 109,

@@ -9,6 +9,7 @@
 
 #include "combat/actions/action_executor.h"
 #include "combat/actions/combat_movement.h"
+#include "combat/actions/reactions.h"
 #include "combat/resolution/area_targets.h"
 #include "combat/resolution/attack_resolution.h"
 #include "combat/resolution/combat_sequencer.h"
@@ -337,7 +338,7 @@ void ReflexesAtTheirEdge(int c, int32_t left) {
 void ReadiedAttacks(int f, int reactor, int32_t code, int attacks, int target) {
   Beside(reactor, f);
   TurnOrderEntry& entry = TurnOrder[EntryOf(reactor)];
-  entry.plannedAction = 21;
+  entry.plannedAction = kReadiedVersusApproach;
   CombatAction.actionCode = code;
   for (int k = 0; k < attacks; ++k) {
     CombatAction.reactingCreature = reactor;
@@ -355,22 +356,22 @@ void ReadiedThrough(int f, int reactor, uint32_t condition, Given how) {
     AddCondition(reactor, condition, how == Given::kBefore ? 3 : 1, 0, 0, 0);
     Frame();
   }
-  entry.plannedAction = 21;
+  entry.plannedAction = kReadiedVersusApproach;
   Frame();
   if (how == Given::kAgain) {
     Give(reactor, condition);  // the game's AddCondition ends the readied action
-    entry.plannedAction = 21;
+    entry.plannedAction = kReadiedVersusApproach;
     Frame();
   } else if (how != Given::kBefore) {
     AddCondition(reactor, condition, 1, 0, 0, 0);
-    if (how == Given::kKept) entry.plannedAction = 21;
+    if (how == Given::kKept) entry.plannedAction = kReadiedVersusApproach;
     Frame();
     RemoveCondition(reactor, condition);
     Frame();
   }
   if (how == Given::kEndedAndReadiedAnew) {
     TurnComes(EntryOf(reactor));
-    entry.plannedAction = 21;
+    entry.plannedAction = kReadiedVersusApproach;
     Frame();
     TurnComes(EntryOf(f));
   }

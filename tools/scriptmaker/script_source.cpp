@@ -535,7 +535,7 @@ class Compiler {
     }
     for (size_t i = 0; i < n; ++i) {
       if (body[i]->tokens[0].value != "if_answer" || boxes[i].empty() || boxes[i].count(n)) continue;
-      const int wanted = static_cast<int>(commands[i].op) - 15;
+      const int wanted = static_cast<int>(commands[i].op - kOpAnswerTestBase);
       int most = 0;
       std::string lines;
       size_t k = 0;
@@ -729,7 +729,7 @@ class Compiler {
         Fault(line.number, "'if_answer' takes an answer number from 1 to " + std::to_string(kMostAnswers));
         return false;
       }
-      command->op = 15 + static_cast<uint32_t>(n);
+      command->op = kOpAnswerTestBase + static_cast<uint32_t>(n);
       return true;
     }
     if (name == "op") {
