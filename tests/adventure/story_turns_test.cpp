@@ -30,6 +30,7 @@
 #include "adventure/scripts.h"
 #include "engine/linked_text.h"
 #include "engine/reset_words.h"
+#include "engine/settings.h"
 #include "frontend/creature_roster.h"
 #include "harness/harness.h"
 #include "rules/creature_record.h"
@@ -268,8 +269,9 @@ TEST_F(StoryTurns, IsoltsRemedyIsCarriedAsOneAndOdranTakesItInBoxesOfFourLines) 
 // any other box takes its last answer (a farewell, or the one answer it
 // has).
 struct Step {
+  Step(const char* s, std::vector<const char*> a = {}) : script(s), answers(std::move(a)) {}
   const char* script;
-  std::vector<const char*> answers{};
+  std::vector<const char*> answers;
 };
 
 // A milestone of an adventure: something the party may do, the ways it can
@@ -306,6 +308,7 @@ struct Answering {
   std::vector<std::string> texts;
 };
 Answering g_answering;
+constexpr size_t kBoxesAtMost = 60;
 
 void QueueFirstAnswers() {
   QueuedDialogueAnswerCount = kQueuedDialogueAnswers;
@@ -316,7 +319,7 @@ void ChooseAnswer() {
   Answering& a = g_answering;
   a.texts.emplace_back(DialogueText);
   int offered = 0;
-  while (offered < kAnswerCount && AnswerTexts[offered][0] != '\0') ++offered;
+  while (offered < kAnswerCount && AnswerTexts[offered][0] != '\0') a.texts.back() += std::string(" / ") + AnswerTexts[offered++];
   ChosenAnswer = std::max(offered, 1);
   if (a.wanted && a.taken < a.wanted->size()) {
     std::stringstream any((*a.wanted)[a.taken]);
@@ -329,10 +332,26 @@ void ChooseAnswer() {
         }
     if (chosen) ++a.taken;
   }
-  // A box answered without end is a menu that never lets go: the harness
-  // closes what is left.
-  if (a.texts.size() < 60) QueueFirstAnswers();
+  // A box answered without end is a menu that never lets go: the boxes
+  // left take their first answer.
+  if (a.texts.size() < kBoxesAtMost) QueueFirstAnswers();
   else QueuedDialogueAnswerCount = 0;
+}
+
+// Runs the adventure's script as the step answers it: the texts of its
+// boxes, each with its answers after " / ", and how many of the step's
+// answers were offered and given.
+std::vector<std::string> RunAnswered(const char* adventure, const Step& step, size_t* given) {
+  g_answering = Answering{&step.answers, 0, {}};
+  DialogueAnsweredObserver = ChooseAnswer;
+  QueueFirstAnswers();
+  char path[260];
+  std::snprintf(path, sizeof path, "Scripts\\%s\\%s.mls", adventure, step.script);
+  EXPECT_EQ(RunScriptFile(path), 1) << step.script;
+  DialogueAnsweredObserver = nullptr;
+  QueuedDialogueAnswerCount = 0;
+  *given = g_answering.taken;
+  return std::move(g_answering.texts);
 }
 
 constexpr int kPeople = 64;  // the adventures' own people (ids below it)
@@ -530,18 +549,10 @@ class StoryWalk {
   }
 
   void RunStep(const Step& step) {
-    g_answering = Answering{&step.answers, 0, {}};
-    DialogueAnsweredObserver = ChooseAnswer;
-    QueueFirstAnswers();
-    char path[260];
-    std::snprintf(path, sizeof path, "Scripts\\%s\\%s.mls", story_.adventure, step.script);
-    const int ran = RunScriptFile(path);
-    DialogueAnsweredObserver = nullptr;
-    QueuedDialogueAnswerCount = 0;
-    if (ran != 1) Fail(std::string() + step.script + " did not run");
-    if (g_answering.texts.size() >= 60) Fail(std::string() + step.script + " asks without end");
-    if (g_answering.taken < step.answers.size())
-      Fail(std::string() + step.script + ": no box offered \"" + step.answers[g_answering.taken] + "\"");
+    size_t given = 0;
+    if (RunAnswered(story_.adventure, step, &given).size() >= kBoxesAtMost)
+      Fail(std::string() + step.script + " asks without end");
+    if (given < step.answers.size()) Fail(std::string() + step.script + ": no box offered \"" + step.answers[given] + "\"");
   }
 
   // Stops the walk at its first fault, telling the road to it.
@@ -731,6 +742,125 @@ TEST_F(StoryOrders, EveryOrderTheWorldAllowsGoesForward) {
     if (walk.Failed()) continue;
     EXPECT_GT(states, story->milestones.size());
     EXPECT_EQ(walk.FollowUpsWritten(), FollowUpsBuilt(story->adventure)) << "a follow-up no order writes";
+  }
+}
+
+
+// What a talk or a place says, played with the party's deeds before it.
+struct Said {
+  const char* adventure;
+  std::vector<const char*> before;  // "Flag=N", "absent:Creature", "carries:Item", "gold=N", "ironman"
+  Step step;
+  // Each said in the box of the one before or a later one ("!words": in no
+  // box; "gold=N": the purse afterwards).
+  std::vector<const char*> said;
+};
+
+const Said kSaid[] = {
+    // Old Marda greets the party as Hadda's hired swords only once hired;
+    // every answer but "Nothing now." comes back to her question.
+    {"DemoVersion", {}, {"Marda", {"Nothing now."}}, {"The swords Hadda sent for", "!hired"}},
+    {"DemoVersion", {"QuestTaken=1", "ForestTold=1"}, {"Marda"}, {"Hadda's hired swords", "Thornwood's mud"}},
+    {"DemoVersion", {"MardaMet=1", "ironman"},
+     {"Marda", {"Let us rest by the hearth.", "Tell us about fighting.", "Set down our story (save)."}},
+     {"You sleep an hour", "What do you need", "the world slows down", "What do you need", "Written down",
+      "What do you need"}},
+    // The reeve sends the party only to those it has not met.
+    {"DemoVersion", {"MardaMet=1", "PedlarMet=1"}, {"Reeve", {"We'll find her.", "We'll take the coin."}},
+     {"bring her home", "!Old Marda", "!Odo at"}},
+    {"DemoVersion", {"MardaMet=1"}, {"Reeve", {"We'll find her.", "We'll take the ring."}}, {"Odo at the smithy", "!Old Marda"}},
+    // Grask speaks to his guards as they stand.
+    {"DemoVersion", {}, {"Grask", {"Come and fight us yourself."}}, {"Stand back, boys"}},
+    {"DemoVersion", {"SnagFreed=1"}, {"Grask", {"Come and fight us yourself."}},
+     {"runs for a side passage", "His last guard looks at his chief", "!boys"}},
+    {"DemoVersion", {"absent:FirstGuard", "absent:SecondGuard"}, {"Grask", {"Let her go, Grask."}},
+     {"hefts his axe and comes on", "!Boys"}},
+    // Snag promises his scare only while Grask has not faced the party.
+    {"DemoVersion", {}, {"Snag", {"Tell us first."}}, {"Free first!"}},
+    {"DemoVersion", {"SnagMet=1"}, {"Snag", {"Free him."}}, {"You come back to free Snag?", "tell one of Grask's guards"}},
+    {"DemoVersion", {"GraskMet=1"}, {"Snag", {"Free him."}}, {"You saw Grask?", "!Grask's guards"}},
+    {"DemoVersion", {"GraskMet=1", "GraskDefeated=1"}, {"Snag", {"Free him."}}, {"Grask dead? Hee!"}},
+    // Jory warns of the thieves only while one stands.
+    {"DemoVersion", {"absent:FirstThief", "absent:SecondThief"}, {"Woodcutter", {"Here, have some water."}},
+     {"won't jump anyone again", "!Mind the thieves"}},
+    {"DemoVersion", {}, {"Woodcutter", {"We can't stop."}}, {"Thieves, up by the bend", "Then go careful"}},
+    {"DemoVersion", {}, {"Tamsin", {"We didn't find it. Let's go home."}}, {"You walk Tamsin home"}},
+    {"DemoVersion", {"PedlarMet=1", "GraskDefeated=1"}, {"Pedlar", {"Any news?"}}, {"Grask Red-Hand dead"}},
+    {"DemoVersion", {"GraskDefeated=1"}, {"Map23_Listen5"}, {"drip of water", "!laughing"}},
+    // Bertolf's and Isolt's and the smith's answers come back to their
+    // questions; a bed is had for four crowns or not at all.
+    {"FullVersion", {"InnkeeperMet=1", "ironman"}, {"Innkeeper", {"Set down our story (save)."}},
+     {"I'll remember you", "Load Game", "What'll you have?"}},
+    {"FullVersion", {"InnkeeperMet=1", "gold=3"}, {"Innkeeper", {"A bed for the night (1 crown each)."}},
+     {"haven't four between you", "What'll you have?", "gold=3"}},
+    {"FullVersion", {"InnkeeperMet=1", "gold=10"}, {"Innkeeper", {"A bed for the night (1 crown each)."}},
+     {"clean straw", "What'll you have?", "gold=6"}},
+    {"FullVersion", {"InnkeeperMet=1", "WagonTaken=1", "VarekDead=1"}, {"Innkeeper", {"Any news?"}}, {"Not an orc left"}},
+    {"FullVersion", {"PriestessMet=1"}, {"Priestess", {"Heal us and let us rest."}}, {"warm hands", "What do you need?"}},
+    {"FullVersion", {}, {"Priestess"}, {"The swords the reeve sent for"}},
+    {"FullVersion", {"SmithMet=1"}, {"Smith", {"Can you make us something better?"}}, {"two moonstones", "Anything else?"}},
+    {"FullVersion", {"TraderMet=1", "DroverFreed=1", "SmithForged=1"}, {"Trader", {"What's the news?"}},
+     {"Hob Tanner brought", "since he made you that blade"}},
+    // Tobin is paid from a purse that holds five crowns, or not at all.
+    {"FullVersion", {"AmbushWon=1", "gold=4"}, {"Tobin", {"Are you hurt?", "Here, take five crowns."}},
+     {"more than you have between you", "!pale stone", "gold=4"}},
+    {"FullVersion", {"AmbushWon=1"}, {"Tobin", {"Are you hurt?", "We've nothing to spare."}}, {"Hungry, mostly", "!pale stone"}},
+    {"FullVersion", {"TobinMet=1", "SerenneDead=1"}, {"Tobin"}, {"pale woman is dead"}},
+    // The reeve met late, or never, or paid in scrolls.
+    {"FullVersion", {"TobinMet=1", "PriestessMet=1", "TraderMet=1", "InnkeeperMet=1"},
+     {"Reeve", {"Where do we start?", "We'll take the scrolls."}},
+     {"found Tobin Marsh already", "You've met the town already", "!Find him"}},
+    {"FullVersion", {"PriestessMet=1"}, {"Reeve", {"Keep both. We'll go."}},
+     {"Find him, if he lives", "Nell Cobb in the market sells what you lack, and Bertolf", "!Isolt at the temple mends"}},
+    {"FullVersion", {"ReeveMet=1", "TobinMet=1"}, {"Reeve"}, {"The Kings' Barrow"}},
+    {"FullVersion", {"VarekDead=1"}, {"Reeve"}, {"before I could so much as hire you", "pale woman waits"}},
+    {"FullVersion", {"VarekDead=1", "ReeveMet=1", "TookPayment=2", "SerenneDead=1"}, {"Reeve"},
+     {"temple's scrolls", "The vale is at peace"}},
+    // Varek and Serenne speak of each other as the party left them.
+    {"FullVersion", {}, {"Varek", {"We want you dead."}}, {"into my hall unasked", "!my witch", "Honest, at least"}},
+    {"FullVersion", {"SerenneDead=1"}, {"Varek", {"Surrender and stand trial."}}, {"killed my witch", "try my corpse"}},
+    {"FullVersion", {"VarekDead=1"}, {"Serenne", {"Let the prisoners go."}}, {"the Iron Brand is dead", "Take them from me"}},
+    {"FullVersion", {"VarekDead=1"}, {"Map25_1"}, {"empty yard", "!Orcs in rust-red"}},
+    {"FullVersion", {"KeepTold=1", "MainStage=3"}, {"Map25_1"}, {"Once more the gate"}},
+    {"FullVersion", {"VarekDead=1", "carries:IsoltsRemedy"}, {"Odran"}, {"walk in at the gate"}},
+};
+
+TEST_F(StoryOrders, EachTalkAndPlaceSaysWhatThePartysDeedsLeft) {
+  for (const Said& row : kSaid) {
+    std::string trace = std::string(row.adventure) + " " + row.step.script;
+    for (const char* b : row.before) trace += std::string(" ") + b;
+    SCOPED_TRACE(trace);
+    ASSERT_EQ(LoadCreatureRosterFmt("SaveGame\\%s\\0\\SaveChar.cml", row.adventure), 1);
+    std::snprintf(AdventureFolder, sizeof AdventureFolder, "%s", row.adventure);
+    ResetWords(GameFlags);
+    ResetQuestJournal();
+    PartyGold = 100;
+    OptionWords[kOptionIronmanMode] = 0;
+    const ScriptNames names = NamesOf(row.adventure);
+    for (const std::string b : row.before) {
+      const size_t colon = b.find(':'), equals = b.find('=');
+      if (b == "ironman") OptionWords[kOptionIronmanMode] = 1;  // (a save is then refused: nothing is written)
+      else if (b.starts_with("gold=")) PartyGold = static_cast<uint32_t>(std::stoul(b.substr(5)));
+      else if (b.starts_with("absent:")) Creatures[Named(names, b.substr(colon + 1))].present = 0;
+      else if (b.starts_with("carries:")) Creatures[0].carried[0] = ItemPair{static_cast<uint32_t>(Named(names, b.substr(colon + 1))), 1};
+      else GameFlags[Named(names, b.substr(0, equals))] = static_cast<uint32_t>(std::stoi(b.substr(equals + 1)));
+    }
+    size_t given = 0;
+    const std::vector<std::string> texts = RunAnswered(row.adventure, row.step, &given);
+    EXPECT_EQ(given, row.step.answers.size()) << "an answer no box offered";
+    std::string all;
+    for (const std::string& t : texts) all += "\n  " + t;
+    size_t at = 0;
+    for (const std::string said : row.said) {
+      if (said.starts_with("gold=")) {
+        EXPECT_EQ(PartyGold, std::stoul(said.substr(5)));
+      } else if (said[0] == '!') {
+        EXPECT_EQ(all.find(said.substr(1)), std::string::npos) << said << all;
+      } else {
+        while (at < texts.size() && texts[at].find(said) == std::string::npos) ++at;
+        EXPECT_LT(at, texts.size()) << "no box in turn says \"" << said << "\":" << all;
+      }
+    }
   }
 }
 
