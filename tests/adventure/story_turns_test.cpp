@@ -4,8 +4,9 @@
 // yielding come only while one of them still stands; whoever the words send
 // off is gone as their box opens; Mother Isolt's remedy is carried as a
 // remedy, and Odran takes it (also as the letter a game saved before holds)
-// in boxes that keep off the box's fifth line; every journal follow-up
-// stands under a quest that each road to it opened.
+// in boxes that keep off the box's fifth line. Each adventure's story,
+// walked in every order the world allows, only goes forward; and each talk
+// and place says what the party's deeds before it left true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,7 +235,8 @@ TEST_F(StoryTurns, IsoltsRemedyIsCarriedAsOneAndOdranTakesItInBoxesOfFourLines) 
   // Her welcome, the remedy asked for and given, a healing; then the
   // reminder while the party carries it, and her word once Odran is well;
   // each answer back to her question, until "Nothing now.".
-  expectFourLines(Run("Priestess", measure, {"1", "1", "3", "1", "1", "4"}));  // "Go on." twice, "Can we help the temple?", "Go on.", "We will."
+  // "Go on." twice, "Can we help the temple?", "Go on.", "We will.", "Nothing now."
+  expectFourLines(Run("Priestess", measure, {"1", "1", "3", "1", "1", "4"}));
   std::vector<uint32_t> given = PartyItems();
   expectFourLines(Run("Priestess", measure, {"1", "1", "4"}));  // "Heal us and let us rest.", "Thank you."
   expectFourLines(Run("Priestess", measure, {"3", "1", "4"}));  // the reminder, "We will."
@@ -319,7 +321,8 @@ void ChooseAnswer() {
   Answering& a = g_answering;
   a.texts.emplace_back(DialogueText);
   int offered = 0;
-  while (offered < kAnswerCount && AnswerTexts[offered][0] != '\0') a.texts.back() += std::string(" / ") + AnswerTexts[offered++];
+  for (; offered < kAnswerCount && AnswerTexts[offered][0] != '\0'; ++offered)
+    a.texts.back() += std::string(" / ") + AnswerTexts[offered];
   ChosenAnswer = std::max(offered, 1);
   if (a.wanted && a.taken < a.wanted->size()) {
     std::stringstream any((*a.wanted)[a.taken]);
@@ -552,7 +555,8 @@ class StoryWalk {
     size_t given = 0;
     if (RunAnswered(story_.adventure, step, &given).size() >= kBoxesAtMost)
       Fail(std::string() + step.script + " asks without end");
-    if (given < step.answers.size()) Fail(std::string() + step.script + ": no box offered \"" + step.answers[given] + "\"");
+    if (given < step.answers.size())
+      Fail(std::string() + step.script + ": no box offered \"" + step.answers[given] + "\"");
   }
 
   // Stops the walk at its first fault, telling the road to it.
@@ -567,11 +571,13 @@ class StoryWalk {
   // Checks a step; what it rewarded (experience, gold, items), in words.
   std::string Check(const World& before, const World& after, uint64_t visited) {
     if (stageFlag_ >= 0) {
-      const uint32_t was = before.flags[static_cast<size_t>(stageFlag_)], is = after.flags[static_cast<size_t>(stageFlag_)];
-      if (is < was) Fail(std::string() + "the stage fell from " + std::to_string(was) + " to " + std::to_string(is));
+      const size_t flag = static_cast<size_t>(stageFlag_);
+      const std::string was = std::to_string(before.flags[flag]), is = std::to_string(after.flags[flag]);
+      if (after.flags[flag] < before.flags[flag]) Fail("the stage fell from " + was + " to " + is);
       for (size_t j = 0; j < story_.milestones.size(); ++j)
-        if ((visited & Bit(static_cast<int>(j))) && is < static_cast<uint32_t>(story_.milestones[j].stage))
-          Fail(std::string() + "the stage stands at " + std::to_string(is) + " once " + story_.milestones[j].name + " is done");
+        if ((visited & Bit(static_cast<int>(j))) != 0 &&
+            after.flags[flag] < static_cast<uint32_t>(story_.milestones[j].stage))
+          Fail("the stage stands at " + is + " once " + story_.milestones[j].name + " is done");
     }
     std::string gained;
     if (after.party[0].experience > before.party[0].experience) gained += " experience";
@@ -581,12 +587,13 @@ class StoryWalk {
       if (count > (had.count(code) ? had.at(code) : 0)) gained += " item " + std::to_string(code);
     for (size_t e = 0; e < after.journal.size(); ++e) {
       const JournalEntry &was = before.journal[e], &is = after.journal[e];
-      if (was.state >= 1 && is.state == 0) Fail(std::string() + "entry " + std::to_string(e) + " is taken out of the journal");
-      if (was.state == 2 && is.state != 2) Fail(std::string() + "entry " + std::to_string(e) + " goes back from done: " + is.text);
-      if (was.state == 2 && is.text != was.text) Fail(std::string() + "entry " + std::to_string(e) + " is written again once done: " + is.text);
+      const std::string entry = "entry " + std::to_string(e);
+      if (was.state >= 1 && is.state == 0) Fail(entry + " is taken out of the journal");
+      if (was.state == 2 && is.state != 2) Fail(entry + " goes back from done: " + is.text);
+      if (was.state == 2 && is.text != was.text) Fail(entry + " is written again once done: " + is.text);
       if (is.state >= 1 && is.value != 0) {
         if (is.value >= after.journal.size() || after.journal[is.value].state == 0)
-          Fail(std::string() + "entry " + std::to_string(e) + " stands under no quest: " + is.text);
+          Fail(entry + " stands under no quest: " + is.text);
         if (is.text != was.text || is.state != was.state) written_.insert(static_cast<int32_t>(e));
       }
     }
@@ -600,16 +607,15 @@ class StoryWalk {
         if (f.state == 0 || f.value != q) continue;
         const auto rank = rank_.find(static_cast<int32_t>(e));
         if (rank == rank_.end()) {
-          Fail(std::string() + "follow-up " + std::to_string(e) + " has no place in the order of deeds");
+          Fail("follow-up " + std::to_string(e) + " has no place in the order of deeds");
           continue;
         }
         if (f.state == 2) latestDone = std::max(latestDone, rank->second);
         else earliestPending = std::min(earliestPending, rank->second);
       }
-      if (latestDone > 0 && earliestPending == INT32_MAX)
-        Fail(std::string() + "quest " + std::to_string(q) + " is open with every follow-up done");
-      else if (latestDone > earliestPending)
-        Fail(std::string() + "quest " + std::to_string(q) + ": a follow-up is done while one of an earlier deed is pending");
+      const std::string quest = "quest " + std::to_string(q);
+      if (latestDone > 0 && earliestPending == INT32_MAX) Fail(quest + " is open with every follow-up done");
+      else if (latestDone > earliestPending) Fail(quest + ": a follow-up is done while an earlier deed's is pending");
     }
     return gained;
   }
@@ -683,7 +689,8 @@ const Story kMainStory{
         // The raiders at the fire fall (one of them twice), then Tobin comes
         // out of his oak: nothing else reads that fight.
         {"Tobin", "banner",
-         {{{"Map21_Death1"}, {"Map21_Death2"}, {"Map21_Death1"}, {"Tobin", {"Are you hurt?", "Here, take five crowns."}}},
+         {{{"Map21_Death1"}, {"Map21_Death2"}, {"Map21_Death1"},
+           {"Tobin", {"Are you hurt?", "Here, take five crowns."}}},
           {{"Map21_Death2"}, {"Map21_Death1"}, {"Tobin", {"What else did you see?"}}}},
          {"TobinMet=0"}, 2},
         {"Serenne", "banner", {{{"Serenne", {"You'll answer for the Pennicks."}}}}, {"SerenneMet=0"}},
@@ -768,7 +775,8 @@ const Said kSaid[] = {
     // The reeve sends the party only to those it has not met.
     {"DemoVersion", {"MardaMet=1", "PedlarMet=1"}, {"Reeve", {"We'll find her.", "We'll take the coin."}},
      {"bring her home", "!Old Marda", "!Odo at"}},
-    {"DemoVersion", {"MardaMet=1"}, {"Reeve", {"We'll find her.", "We'll take the ring."}}, {"Odo at the smithy", "!Old Marda"}},
+    {"DemoVersion", {"MardaMet=1"}, {"Reeve", {"We'll find her.", "We'll take the ring."}},
+     {"Odo at the smithy", "!Old Marda"}},
     // Grask speaks to his guards as they stand.
     {"DemoVersion", {}, {"Grask", {"Come and fight us yourself."}}, {"Stand back, boys"}},
     {"DemoVersion", {"SnagFreed=1"}, {"Grask", {"Come and fight us yourself."}},
@@ -777,7 +785,8 @@ const Said kSaid[] = {
      {"hefts his axe and comes on", "!Boys"}},
     // Snag promises his scare only while Grask has not faced the party.
     {"DemoVersion", {}, {"Snag", {"Tell us first."}}, {"Free first!"}},
-    {"DemoVersion", {"SnagMet=1"}, {"Snag", {"Free him."}}, {"You come back to free Snag?", "tell one of Grask's guards"}},
+    {"DemoVersion", {"SnagMet=1"}, {"Snag", {"Free him."}},
+     {"You come back to free Snag?", "tell one of Grask's guards"}},
     {"DemoVersion", {"GraskMet=1"}, {"Snag", {"Free him."}}, {"You saw Grask?", "!Grask's guards"}},
     {"DemoVersion", {"GraskMet=1", "GraskDefeated=1"}, {"Snag", {"Free him."}}, {"Grask dead? Hee!"}},
     // Jory warns of the thieves only while one stands.
@@ -795,23 +804,28 @@ const Said kSaid[] = {
      {"haven't four between you", "What'll you have?", "gold=3"}},
     {"FullVersion", {"InnkeeperMet=1", "gold=10"}, {"Innkeeper", {"A bed for the night (1 crown each)."}},
      {"clean straw", "What'll you have?", "gold=6"}},
-    {"FullVersion", {"InnkeeperMet=1", "WagonTaken=1", "VarekDead=1"}, {"Innkeeper", {"Any news?"}}, {"Not an orc left"}},
-    {"FullVersion", {"PriestessMet=1"}, {"Priestess", {"Heal us and let us rest."}}, {"warm hands", "What do you need?"}},
+    {"FullVersion", {"InnkeeperMet=1", "WagonTaken=1", "VarekDead=1"}, {"Innkeeper", {"Any news?"}},
+     {"Not an orc left"}},
+    {"FullVersion", {"PriestessMet=1"}, {"Priestess", {"Heal us and let us rest."}},
+     {"warm hands", "What do you need?"}},
     {"FullVersion", {}, {"Priestess"}, {"The swords the reeve sent for"}},
-    {"FullVersion", {"SmithMet=1"}, {"Smith", {"Can you make us something better?"}}, {"two moonstones", "Anything else?"}},
+    {"FullVersion", {"SmithMet=1"}, {"Smith", {"Can you make us something better?"}},
+     {"two moonstones", "Anything else?"}},
     {"FullVersion", {"TraderMet=1", "DroverFreed=1", "SmithForged=1"}, {"Trader", {"What's the news?"}},
      {"Hob Tanner brought", "since he made you that blade"}},
     // Tobin is paid from a purse that holds five crowns, or not at all.
     {"FullVersion", {"AmbushWon=1", "gold=4"}, {"Tobin", {"Are you hurt?", "Here, take five crowns."}},
      {"more than you have between you", "!pale stone", "gold=4"}},
-    {"FullVersion", {"AmbushWon=1"}, {"Tobin", {"Are you hurt?", "We've nothing to spare."}}, {"Hungry, mostly", "!pale stone"}},
+    {"FullVersion", {"AmbushWon=1"}, {"Tobin", {"Are you hurt?", "We've nothing to spare."}},
+     {"Hungry, mostly", "!pale stone"}},
     {"FullVersion", {"TobinMet=1", "SerenneDead=1"}, {"Tobin"}, {"pale woman is dead"}},
     // The reeve met late, or never, or paid in scrolls.
     {"FullVersion", {"TobinMet=1", "PriestessMet=1", "TraderMet=1", "InnkeeperMet=1"},
      {"Reeve", {"Where do we start?", "We'll take the scrolls."}},
      {"found Tobin Marsh already", "You've met the town already", "!Find him"}},
     {"FullVersion", {"PriestessMet=1"}, {"Reeve", {"Keep both. We'll go."}},
-     {"Find him, if he lives", "Nell Cobb in the market sells what you lack, and Bertolf", "!Isolt at the temple mends"}},
+     {"Find him, if he lives", "Nell Cobb in the market sells what you lack, and Bertolf",
+      "!Isolt at the temple mends"}},
     {"FullVersion", {"ReeveMet=1", "TobinMet=1"}, {"Reeve"}, {"The Kings' Barrow"}},
     {"FullVersion", {"VarekDead=1"}, {"Reeve"}, {"before I could so much as hire you", "pale woman waits"}},
     {"FullVersion", {"VarekDead=1", "ReeveMet=1", "TookPayment=2", "SerenneDead=1"}, {"Reeve"},
@@ -819,7 +833,8 @@ const Said kSaid[] = {
     // Varek and Serenne speak of each other as the party left them.
     {"FullVersion", {}, {"Varek", {"We want you dead."}}, {"into my hall unasked", "!my witch", "Honest, at least"}},
     {"FullVersion", {"SerenneDead=1"}, {"Varek", {"Surrender and stand trial."}}, {"killed my witch", "try my corpse"}},
-    {"FullVersion", {"VarekDead=1"}, {"Serenne", {"Let the prisoners go."}}, {"the Iron Brand is dead", "Take them from me"}},
+    {"FullVersion", {"VarekDead=1"}, {"Serenne", {"Let the prisoners go."}},
+     {"the Iron Brand is dead", "Take them from me"}},
     {"FullVersion", {"VarekDead=1"}, {"Map25_1"}, {"empty yard", "!Orcs in rust-red"}},
     {"FullVersion", {"KeepTold=1", "MainStage=3"}, {"Map25_1"}, {"Once more the gate"}},
     {"FullVersion", {"VarekDead=1", "carries:IsoltsRemedy"}, {"Odran"}, {"walk in at the gate"}},
@@ -842,7 +857,8 @@ TEST_F(StoryOrders, EachTalkAndPlaceSaysWhatThePartysDeedsLeft) {
       if (b == "ironman") OptionWords[kOptionIronmanMode] = 1;  // (a save is then refused: nothing is written)
       else if (b.starts_with("gold=")) PartyGold = static_cast<uint32_t>(std::stoul(b.substr(5)));
       else if (b.starts_with("absent:")) Creatures[Named(names, b.substr(colon + 1))].present = 0;
-      else if (b.starts_with("carries:")) Creatures[0].carried[0] = ItemPair{static_cast<uint32_t>(Named(names, b.substr(colon + 1))), 1};
+      else if (b.starts_with("carries:"))
+        Creatures[0].carried[0] = ItemPair{static_cast<uint32_t>(Named(names, b.substr(colon + 1))), 1};
       else GameFlags[Named(names, b.substr(0, equals))] = static_cast<uint32_t>(std::stoi(b.substr(equals + 1)));
     }
     size_t given = 0;
