@@ -44,7 +44,7 @@
 namespace {
 
 constexpr uint32_t kLetter = 5521;  // what the remedy was carried as before it had a row of its own
-constexpr int kHermitHelped = 32, kPostern = 33;
+constexpr int kHermitHelped = 32, kPostern = 33, kVarekDead = 36;
 constexpr uint32_t kJournalOp = 95;
 // The tests the walk of the story reads the scripts for.
 constexpr uint32_t kFlagTestOp = 4, kPartyTestOp = 33, kCarriesTestOp = 38;
@@ -250,9 +250,11 @@ TEST_F(StoryTurns, IsoltsRemedyIsCarriedAsOneAndOdranTakesItInBoxesOfFourLines) 
   EXPECT_NE(std::string(ItemTable[remedy - kFirstBaseItemCode].name).find("Remedy"), std::string::npos)
       << ItemTable[remedy - kFirstBaseItemCode].name;
 
-  for (const uint32_t carried : {remedy, kLetter}) {
-    SCOPED_TRACE(carried == kLetter ? "a letter from a game saved before" : "the remedy");
+  // (and the remedy brought after Varek's fall, of which he has heard)
+  for (const auto& [carried, varekDead] : {std::pair{remedy, 0u}, std::pair{kLetter, 0u}, std::pair{remedy, 1u}}) {
+    SCOPED_TRACE(carried == kLetter ? "a letter from a game saved before" : varekDead ? "Varek fallen" : "the remedy");
     GameFlags[kHermitHelped] = GameFlags[kPostern] = 0;
+    GameFlags[kVarekDead] = varekDead;
     for (int m = 0; m < 4; ++m)
       for (ItemPair& pair : Creatures[m].carried)
         if (pair.code == remedy || pair.code == kLetter) pair = ItemPair{};
@@ -366,20 +368,25 @@ struct World {
   uint32_t gold = 0;
   std::vector<CreatureRecord> party;
   std::vector<std::array<int32_t, 4>> people;  // present, map, square
+  uint8_t running = 0, ended = 0, introEnded = 0;  // the game's end words
 
   static World Now() {
     World w;
     w.flags.assign(GameFlags, GameFlags + kGameFlagCount);
     w.journal = QuestJournal;
     w.gold = PartyGold;
+    w.running = GameRunningFlag;
+    w.ended = GameEndedFlag;
+    w.introEnded = EndOfIntroPending;
     w.party.assign(Creatures, Creatures + 4);
     for (int c = 4; c < kPeople; ++c)
       w.people.push_back({Creatures[c].present, Creatures[c].map, Creatures[c].squareX, Creatures[c].squareY});
     return w;
   }
   void Put() const {
-    EndOfIntroPending = GameEndedFlag = 0;
-    GameRunningFlag = 1;
+    GameRunningFlag = running;
+    GameEndedFlag = ended;
+    EndOfIntroPending = introEnded;
     std::copy(flags.begin(), flags.end(), GameFlags);
     QuestJournal = journal;
     PartyGold = gold;
@@ -837,7 +844,7 @@ const Said kSaid[] = {
      {"the Iron Brand is dead", "Take them from me"}},
     {"FullVersion", {"VarekDead=1"}, {"Map25_1"}, {"empty yard", "!Orcs in rust-red"}},
     {"FullVersion", {"KeepTold=1", "MainStage=3"}, {"Map25_1"}, {"Once more the gate"}},
-    {"FullVersion", {"VarekDead=1", "carries:IsoltsRemedy"}, {"Odran"}, {"walk in at the gate"}},
+    {"FullVersion", {"VarekDead=1", "carries:IsoltsRemedy"}, {"Odran"}, {"with Varek dead"}},
 };
 
 TEST_F(StoryOrders, EachTalkAndPlaceSaysWhatThePartysDeedsLeft) {
