@@ -132,6 +132,18 @@ constexpr bool FormsFitTheirCommands() {
 }
 static_assert(FormsFitTheirCommands());
 
+// Every command the game runs has a name, but the questions and answer
+// tests ('ask', 'if_answer') and the two that do nothing ('op 34', 'op 35').
+constexpr bool EveryCommandHasAName() {
+  for (const ScriptOpRow& row : kScriptOpRows) {
+    bool named = (row.op >= 11 && row.op <= 20) || row.op == 34 || row.op == 35;
+    for (const CommandForm& form : kForms) named = named || form.op == row.op;
+    if (!named) return false;
+  }
+  return true;
+}
+static_assert(EveryCommandHasAName());
+
 // An achievement number's range, by the adventure.
 const ScriptArgRange kAchievements[] = {
     {"an achievement number", AchievementNumberSpans(true, true)},
