@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adventure/script_faults.h"
+#include "adventure/script_op_args.h"
 #include "adventure/world_commands.h"
 #include "creatures/weapon_size.h"
 #include "engine/click_sound.h"
@@ -43,12 +44,10 @@ constexpr int kMediumDiceRow = 3;
 
 bool IsPartyMember(int creature) { return creature >= 0 && creature < kPartySize; }
 
-bool CheckCreature(int creature, const char* what) { return ScriptIndexFits(creature, kCreatureCount, what, "creature"); }
-
-// A code that names an item: a crafted row or a base row from 5,001 (base
-// row 0, code 5,000, holds no item).
-bool IsItemCode(uint32_t code) {
-  return IsCraftedCode(code) || (code > kFirstBaseItemCode && code <= kLastBaseItemCode);
+bool CheckCreature(int creature, const char* what) { return ScriptArgFits(kArgCreature, creature, what); }
+// The code and quantity of items a script gives or takes, as the script wrote them.
+bool CheckItems(uint32_t code, ScriptArg count, int32_t quantity, const char* what) {
+  return ScriptArgFits(kArgItemCode, static_cast<int32_t>(code), what) && ScriptArgFits(count, quantity, what);
 }
 
 // Lays items on the free squares nearest to the creature's square on its
@@ -142,10 +141,7 @@ bool ItemMatches(uint32_t code, int32_t mode, int32_t value) {
 
 int GiveItemToCharacter(int creature, int quantity, uint32_t code) {
   if (!CheckCreature(creature, "give item")) return 0;
-  if (!IsItemCode(code) || quantity < 1) {
-    ScriptDebugLine("give item: %i of code %u name no item", quantity, code);
-    return 0;
-  }
+  if (!CheckItems(code, kArgQuantity, quantity, "give item")) return 0;
   CreatureRecord& c = Creatures[creature];
   if (IsStackableItem(code)) {
     if (ItemPair* stack = StackOf(c, code)) {
@@ -161,10 +157,7 @@ int GiveItemToCharacter(int creature, int quantity, uint32_t code) {
 }
 
 int GiveItemToParty(uint32_t code, int quantity) {
-  if (!IsItemCode(code) || quantity < 1) {
-    ScriptDebugLine("give item to the party: %i of code %u name no item", quantity, code);
-    return 0;
-  }
+  if (!CheckItems(code, kArgQuantity, quantity, "give item to the party")) return 0;
   if (IsStackableItem(code)) {
     for (int m = 0; m < kPartySize; ++m) {
       if (ItemPair* stack = StackOf(Creatures[m], code)) {
@@ -246,6 +239,7 @@ int64_t CountCarriedItems(int creature, int32_t mode, int32_t value) {
 }
 
 void TakePartyItems(int32_t count, int32_t mode, int32_t value) {
+  if (!ScriptArgFits(kArgTakeCount, count, "take items")) return;
   int64_t needed = count;
   for (int m = 0; m < kPartySize && needed > 0; ++m) {
     CreatureRecord& c = Creatures[m];
@@ -268,7 +262,7 @@ void TakePartyItems(int32_t count, int32_t mode, int32_t value) {
 }
 
 void TakeCreatureItems(int creature, uint32_t code, int32_t count) {
-  if (!CheckCreature(creature, "take items")) return;
+  if (!CheckCreature(creature, "take items") || !CheckItems(code, kArgTakeCount, count, "take items")) return;
   CreatureRecord& c = Creatures[creature];
   if (count == 1) {
     for (int slot : kTakeOrder) {
@@ -340,7 +334,7 @@ bool MainHandIsCraftedWeapon() {
 }
 
 void ChangePartyHitPoints(int32_t amount, int32_t mode) {
-  if (mode < 0 || mode >= kHitPointModes) return;
+  if (!ScriptArgFits(kArgHitPointMode, mode, "change hit points")) return;
   for (int m = 0; m < kPartySize; ++m) {
     CreatureRecord& c = Creatures[m];
     if (c.present != 1 || c.hitPoints <= 0) continue;

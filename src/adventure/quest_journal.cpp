@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "adventure/script_faults.h"
+#include "adventure/script_op_args.h"
 #include "engine/click_sound.h"
 #include "engine/sound.h"
 
@@ -13,9 +14,11 @@ namespace {
 
 // The entry, or null (with a debug line) outside the journal.
 JournalEntry* EntryAt(int entry, const char* command) {
-  if (!ScriptIndexFits(entry, std::min<int>(kJournalEntryCount, static_cast<int>(QuestJournal.size())), command,
-                       "journal entry"))
+  if (!ScriptArgFits(kArgJournalEntry, entry, command)) return nullptr;
+  if (static_cast<size_t>(entry) >= QuestJournal.size()) {
+    ScriptDebugLine("%s: the journal holds no entry %i", command, entry);
     return nullptr;
+  }
   return &QuestJournal[static_cast<size_t>(entry)];
 }
 

@@ -1,5 +1,7 @@
 #include "adventure/script_achievements.h"
 
+#include "adventure/script_faults.h"
+#include "adventure/script_op_args.h"
 #include "engine/settings.h"
 #include "state/game_progress.h"
 
@@ -21,6 +23,12 @@ void GrantSlot(const AchievementGrant& grant, int* fresh) {
 }  // namespace
 
 void UnlockAchievement(int32_t number) {
+  const bool introductory = IntroductoryAdventureFlag == 1;
+  const ScriptArgRange granted = {"an achievement number of this adventure", AchievementNumberSpans(!introductory, introductory)};
+  if (!granted.Holds(number)) {
+    ScriptDebugLine("achievement: %i is not %s %s", number, granted.what, granted.Said().c_str());
+    return;
+  }
   if (!AchievementsClientAvailable()) return;
   int fresh = 0;
   if (IntroductoryAdventureFlag == 1) {

@@ -9,6 +9,7 @@
 #include "adventure/quest_journal.h"
 #include "adventure/script_achievements.h"
 #include "adventure/script_faults.h"
+#include "adventure/script_op_args.h"
 #include "adventure/scripts.h"
 #include "adventure/world_commands.h"
 #include "combat/actions/start_of_combat.h"
@@ -30,8 +31,8 @@ namespace {
 
 int32_t A(const ScriptCommand* node, int i) { return ArgumentValue(node, i); }
 
-bool CheckLocal(int32_t index, const char* what) { return ScriptIndexFits(index, kScriptLocalCount, what, "local"); }
-bool CheckFlag(int32_t index, const char* what) { return ScriptIndexFits(index, kGameFlagCount, what, "flag"); }
+bool CheckLocal(int32_t index, const char* what) { return ScriptArgFits(kArgLocal, index, what); }
+bool CheckFlag(int32_t index, const char* what) { return ScriptArgFits(kArgFlag, index, what); }
 
 int RollTwoDice() { return static_cast<int>(RandomUpTo(5) + RandomUpTo(5)) + 2; }
 
@@ -164,9 +165,7 @@ ScriptCommand* RunCommand(ScriptCommand* node) {
     case 63: ChangeCondition(a0, a1, a2, a3, a4, A(node, 5)); return next;
     case 64: SetSightRange(a0, a1); return next;
     case 65: CentreViewOnCreature(a0); return next;
-    case 66:
-      if (a0 <= a1) SetAllegiance(a0, a1, a2);
-      return next;
+    case 66: SetAllegiance(a0, a1, a2); return next;  // none when the first is above the last
     case 67: SetMapHeaderFlag(a0, a1, a2); return next;
     case 68: {
       int32_t a[15];
@@ -177,7 +176,7 @@ ScriptCommand* RunCommand(ScriptCommand* node) {
     case 69: EventConsumed = 0; return nullptr;
     case 72: LowerPanelHidden = 1; return next;
     case 73:
-      if (ScriptIndexFits(a0, kCreatureCount, "scroll", "creature")) StrictScrollTo(a0, -1, -1);
+      if (ScriptArgFits(kArgCreature, a0, "scroll")) StrictScrollTo(a0, -1, -1);
       return next;
     case 77: HighlightTalker(a0); return next;
     case 82: SetMapAlarm(a0, a1); return next;
@@ -187,7 +186,7 @@ ScriptCommand* RunCommand(ScriptCommand* node) {
     case 88: ImproveMainHandWeapon(); return next;
     case 91: FinishPartyMoves(); return next;
     case 92:
-      if (ScriptIndexFits(a0, kCreatureCount, "reset path", "creature")) ResetCreaturePath(a0);
+      if (ScriptArgFits(kArgCreature, a0, "reset path")) ResetCreaturePath(a0);
       return next;
     case 93: SwitchScriptMusic(a0); return next;
     case 94: NoSurpriseFlag = 1; return next;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adventure/script_faults.h"
+#include "adventure/script_op_args.h"
 #include "combat/actions/leaving_combat.h"
 #include "combat/actions/turn_order_changes.h"
 #include "creatures/create_creature.h"
@@ -56,10 +57,10 @@ constexpr int32_t kLastingDuration = 1000;
 constexpr int32_t kWakingSight = 30;
 constexpr int32_t kClearTag = 1000;
 
-bool CheckCreature(int creature, const char* what) { return ScriptIndexFits(creature, kCreatureCount, what, "creature"); }
-bool CheckMap(int map, const char* what) { return ScriptIndexFits(map, kStoredMapCount, what, "map"); }
+bool CheckCreature(int creature, const char* what) { return ScriptArgFits(kArgCreature, creature, what); }
+bool CheckMap(int map, const char* what) { return ScriptArgFits(kArgMap, map, what); }
 bool CheckSquare(int x, int y, const char* what) {
-  return ScriptIndexFits(x, kMapSide, what, "square x") && ScriptIndexFits(y, kMapSide, what, "square y");
+  return ScriptArgFits(kArgSquareX, x, what) && ScriptArgFits(kArgSquareY, y, what);
 }
 
 bool IsCurrent(int map) { return map == CurrentMapNumber; }
@@ -158,7 +159,7 @@ void ClearCreatureHighlights() {
 
 void HighlightCreature(int creature, int32_t colour, const char* trace) {
   if (!CheckCreature(creature, "highlight")) return;
-  if (!ScriptIndexFits(colour, kHighlightColours, "highlight", "colour")) return;
+  if (!ScriptArgFits(kArgColour, colour, "highlight")) return;
   ClearCreatureHighlights();
   CreatureHighlight[creature] = colour + 1;
   if (DebugMode == 1 && trace) LogMessage("%s\r", trace);
@@ -202,13 +203,13 @@ void MarkMapKnown(int map, int x1, int y1, int x2, int y2, bool known) {
 }
 
 void SetSquareCode(int layer, int map, int x, int y, int32_t code) {
-  if (!ScriptIndexFits(layer, kMapLayers, "set square", "layer")) return;
+  if (!ScriptArgFits(kArgLayer, layer, "set square")) return;
   if (!CheckSquare(x, y, "set square")) return;
   if (map == kWorldMapNumber) {
     WorldMap.At(layer, x, y) = code;
     return;
   }
-  if (!CheckMap(map, "set square")) return;
+  if (!ScriptArgFits(kArgMapOrWorld, map, "set square")) return;
   const bool current = IsCurrent(map);
   MapRecord& record = current ? CurrentMap : StoredMaps[map];
   LiftedObjects lifted;
@@ -233,7 +234,7 @@ void SetSquareCode(int layer, int map, int x, int y, int32_t code) {
 void SetMapHeaderFlag(int which, int map, int32_t value) {
   if (!CheckMap(map, "map header")) return;
   static const int kWords[kMapFlagWords] = {kHeaderLocalMap, kHeaderSpellFlag, kHeaderCleared};
-  if (!ScriptIndexFits(which, kMapFlagWords, "map header", "word")) return;
+  if (!ScriptArgFits(kArgMapWord, which, "map header")) return;
   SetHeaderBoth(map, kWords[which], value != 0 ? 1 : 0);
 }
 
@@ -323,10 +324,7 @@ bool CreatureIsAlarmed(int creature) {
 
 void SetFormation(int creature, int32_t leader, int32_t x, int32_t y, int32_t word) {
   if (!CheckCreature(creature, "formation")) return;
-  if (leader < -1 || leader >= kCreatureCount) {
-    ScriptDebugLine("formation: leader %i is not one of the 2,100", leader);
-    return;
-  }
+  if (!ScriptArgFits(kArgCreatureOrNone, leader, "formation")) return;
   CreatureRecord& c = Creatures[creature];
   c.leader = leader;
   c.formationX = x;
@@ -354,15 +352,9 @@ void SetTacticWord(int creature, int32_t value) {
 }
 
 void SetCreatureFacingTo(int creature, int32_t facing) {
-  if (!CheckCreature(creature, "facing")) return;
-  if (facing == kFacingTheLeader) {
-    FaceTowardsCreature(creature, 0);
-  } else if (facing >= 0 && facing < kFacingCount) {
-    Creatures[creature].facing = facing + 1;
-  } else {
-    ScriptDebugLine("facing: %i is not one of the nine", facing);
-    return;
-  }
+  if (!CheckCreature(creature, "facing") || !ScriptArgFits(kArgFacingOrLeader, facing, "facing")) return;
+  if (facing == kFacingTheLeader) FaceTowardsCreature(creature, 0);
+  else Creatures[creature].facing = facing + 1;
   if (creature == ScriptSpeaker) ScriptSavedFacing = Creatures[creature].facing;
 }
 
@@ -411,10 +403,7 @@ bool CreaturePresenceTest(int creature, int32_t mode) {
 void ChangeCondition(int32_t mode, int creature, int32_t removed, int32_t added, int32_t value, int32_t duration) {
   if (!CheckCreature(creature, "condition")) return;
   const int32_t id = mode == 1 ? removed : added;
-  if (id < 1 || id > kLastConditionId) {
-    ScriptDebugLine("condition: %i is not one of the conditions", id);
-    return;
-  }
+  if (!ScriptArgFits(kArgCondition, id, "condition")) return;
   if (mode == 1) RemoveCondition(creature, static_cast<uint32_t>(id));
   else AddCondition(creature, static_cast<uint32_t>(id), duration, value, 0, 0);
   // The change counts at once, in a battle or out of one: a Constitution or
@@ -433,10 +422,10 @@ void CreateScriptCreature(const int32_t (&a)[15]) {
   if (!CheckMap(a[0], "create creature") || !CheckSquare(a[1], a[2], "create creature") ||
       !CheckCreature(a[3], "create creature"))
     return;
-  if (!ScriptIndexFits(a[4], kKindRows, "create creature", "kind")) return;
+  if (!ScriptArgFits(kArgKind, a[4], "create creature")) return;
   // The making costs by the level, and a saved game holds levels up to 100:
   // a script's creature takes at most 60 levels more than its kind's own.
-  if (!ScriptIndexFits(std::max(a[6], 0), kLargestExtraLevels + 1, "create creature", "extra levels")) return;
+  if (!ScriptArgFits(kArgExtraLevels, a[6], "create creature")) return;
   CreateCreature(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7] == 1 ? 1 : 0, a[8] == 1 ? 0 : 1, a[9], a[10], a[11],
                  a[12], a[13], a[14]);
   if (IsCurrent(a[0])) BuildFighterTable();
@@ -469,7 +458,6 @@ bool GroupSeesParty(int creature) {
 }
 
 bool ScriptValueAtLeast(int creature, int32_t value) {
-  if (creature == -1) return false;
   if (!CheckCreature(creature, "script value")) return false;
   return Creatures[creature].furtherWords[kTalkCountWord] >= value;
 }
@@ -505,7 +493,7 @@ bool CreatureSeesParty(int creature) {
 
 void SetGoalWords(int creature, int32_t value, int32_t y, int32_t index) {
   if (!CheckCreature(creature, "goal")) return;
-  if (!ScriptIndexFits(index, kGoalWords, "goal", "word")) return;
+  if (!ScriptArgFits(kArgGoalWord, index, "goal")) return;
   CreatureRecord& c = Creatures[creature];
   int32_t* words[kGoalWords] = {&c.patrol[0][kWaypointX], &c.patrol[0][kWaypointY], &c.destinationX};
   *words[index] = value;
@@ -513,15 +501,12 @@ void SetGoalWords(int creature, int32_t value, int32_t y, int32_t index) {
 }
 
 void SetBehaviourWord(int creature, int32_t table, int32_t index, int32_t value) {
-  if (!CheckCreature(creature, "behaviour")) return;
+  if (!CheckCreature(creature, "behaviour") || !ScriptArgFits(kArgBehaviourTable, table, "behaviour") ||
+      !ScriptArgFits(kArgBehaviourIndex, index, "behaviour", table))
+    return;
   CreatureRecord& c = Creatures[creature];
-  if (table == kBehaviourPercentages) {
-    if (!ScriptIndexFits(index, kBehaviourWordCount, "behaviour", "percentage")) return;
-    c.behaviour[index] = value;
-  } else if (table == kBehaviourReactionWords) {
-    if (!ScriptIndexFits(index, static_cast<int>(std::size(c.scriptWords)), "behaviour", "reaction word")) return;
-    c.scriptWords[index] = value;
-  }
+  if (table == kBehaviourPercentages) c.behaviour[index] = value;
+  else c.scriptWords[index] = value;
 }
 
 // --- Camera -----------------------------------------------------------------------
@@ -558,7 +543,7 @@ void CentreViewOnFocusSquare() {
 // --- Sound and music --------------------------------------------------------------
 
 void PlayScriptSound(int sound) {
-  if (!ScriptIndexFits(sound, kSoundEffectLast + 1, "sound", "effect")) return;
+  if (!ScriptArgFits(kArgSound, sound, "sound")) return;
   const int volume = OptionWords[sound >= 12 && sound <= 26 ? kOptionAmbientVolume : kOptionSoundVolume];
   if (volume <= 0) return;
   StopChannel(kScriptSoundChannel);
@@ -566,7 +551,7 @@ void PlayScriptSound(int sound) {
 }
 
 void SwitchScriptMusic(int track) {
-  if (!ScriptIndexFits(track, kMusicTrackCount, "music", "track")) return;
+  if (!ScriptArgFits(kArgTrack, track, "music")) return;
   if (OptionWords[kOptionMusicVolume] == 0 || track == CurrentMusicTrack) return;
   if (CurrentMusicTrack > 0 && CurrentMusicTrack < kMusicTrackCount)
     MusicTrackPositions[CurrentMusicTrack] = GetMusicPosition();
@@ -575,7 +560,7 @@ void SwitchScriptMusic(int track) {
 }
 
 void ForgetMusicPosition(int track) {
-  if (!ScriptIndexFits(track, kMusicTrackCount, "forget music", "track")) return;
+  if (!ScriptArgFits(kArgTrack, track, "forget music")) return;
   MusicTrackPositions[track] = 0;
 }
 
@@ -599,7 +584,7 @@ int SaveToNewSlot() {
 int SaveWithPartyAt(int map, int x, int y, int32_t facing) {
   if (OptionWords[kOptionIronmanMode] != 0) return -1;
   if (!CheckMap(map, "save elsewhere") || !CheckSquare(x, y, "save elsewhere")) return -1;
-  if (!ScriptIndexFits(facing, kFacingCount, "save elsewhere", "facing")) return -1;
+  if (!ScriptArgFits(kArgFacing, facing, "save elsewhere")) return -1;
   // The map being left keeps its edits in its stored record, as a map switch
   // would; the running game is put back as it was after the save.
   if (CurrentMapNumber >= 0 && CurrentMapNumber < kStoredMapCount) StoredMaps[CurrentMapNumber] = CurrentMap;

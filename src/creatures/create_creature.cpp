@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "creatures/control_tendencies.h"
 #include "creatures/creature_abilities.h"
@@ -280,6 +281,16 @@ constexpr ClassProgression kCharacterClasses[] = {
     {kClassNoble, kThreeQuarterAttack, false, false, true, 8, 1, false, false},
 };
 
+// The classes with a table are the rows of the two tables.
+constexpr bool ClassTablesAreTheRows() {
+  size_t rows = 0, classes = 0;
+  for (const ClassProgression& p : kMonsterClasses) rows += HasClassTable(p.creatureClass) ? 1 : 0;
+  for (const ClassProgression& p : kCharacterClasses) rows += HasClassTable(p.creatureClass) ? 1 : 0;
+  for (int c = kClassNone; c <= kClassMonstrousHumanoid; ++c) classes += HasClassTable(c) ? 1 : 0;
+  return rows == std::size(kMonsterClasses) + std::size(kCharacterClasses) && rows == classes;
+}
+static_assert(ClassTablesAreTheRows());
+
 // Racial hit dice that a kind outside the humanoid list takes before the
 // levels of a character class: count, base attack bonus, good saves, die.
 struct RacialDice {
@@ -400,13 +411,6 @@ void GiveCharacterCasterSpells(int creature, int classLevels, int extraLevels, b
   c.effectiveLevel = c.level;
   SetSpellSlotsByLevel(classLevels, creature, arcane ? 1 : 0, 1);
   GrantKnownSpellsByLevel(creature, arcane ? 1 : 0, extraLevels);
-}
-
-// Whether the class step has a table for the class: the character classes
-// and the monster classes (Rogue, for one, has none).
-bool HasClassTable(int creatureClass) {
-  return IsCharacterClass(creatureClass) ||
-         FindRow(kMonsterClasses, creatureClass, &ClassProgression::creatureClass) != nullptr;
 }
 
 void RunClassStep(Creation& k) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "creatures/creature_treasure.h"
+#include "rules/creature_record.h"
 
 // Weapon options 1 to 48 name the prepared crafted rows 4952 to 4999 (row =
 // 4951 + option): 1 to 35 the weapons in the order of the weapon-focus feats,
@@ -11,6 +12,8 @@
 constexpr int PreparedItemRow(int option) { return kFirstPreparedItemRow - 1 + option; }
 constexpr int kLastWeaponOption = 35;
 constexpr int kLastItemOption = 48;
+// A metamagic choice: 0 none, 1 to 6 one feat, 7 all six, 8 Empower and Maximise.
+constexpr int kLastMetamagicChoice = 8;
 enum WeaponOption : int {
   kWeaponDagger = 1,
   kWeaponShortspear = 7,
@@ -22,6 +25,21 @@ enum WeaponOption : int {
   kWeaponGreataxe = 26,
   kWeaponShortbow = 33,
 };
+
+// Whether the class step has a table for the class: the character classes
+// and the monster classes (Rogue, for one, has none). A creature made of a
+// class without one is made of its kind's own class, as of class 0 (None).
+constexpr bool HasClassTable(int creatureClass) {
+  switch (creatureClass) {
+    case kClassKnight: case kClassCleric: case kClassWizard: case kClassCommoner: case kClassWarrior:
+    case kClassNoble: case kClassAnimal: case kClassConstruct: case kClassDragon: case kClassElemental:
+    case kClassGiant: case kClassHumanoid: case kClassMagicalBeast: case kClassOutsider: case kClassUndead:
+    case kClassMonstrousHumanoid: case kClassLich:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Fills the creature record from scratch: clears it, places it on the map at
 // square (x, y), writes its kind's template, settles level and challenge

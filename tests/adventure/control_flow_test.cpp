@@ -88,7 +88,7 @@ TEST_F(ControlFlow, AnswersBranchAndTheBoxTextsAreBounded) {
   Answer({2, 1});
   RunSource("ask \"~, and ~ again.\" \"One\" \"Two\"\n"
       "if_answer 2\n set_flag 1 1\nendif\n"
-      "ask_with_music 3 \"Well?\" 0 \"Yes\"\n"
+      "op 100 3 \"Well?\" 0 \"Yes\"\n"  // the script tool refuses music 0
       "if_answer 1\n set_flag 2 1\nendif\n");
   EXPECT_EQ(GameFlags[1], 1u);
   EXPECT_EQ(GameFlags[2], 1u);

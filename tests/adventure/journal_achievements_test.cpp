@@ -33,7 +33,7 @@ TEST_F(Journal, EntriesStartGrowAndCompleteOnlyOnceStarted) {
   EXPECT_EQ(QuestJournal[4].length, 4u);
   RunSource("journal_state 5 2\n");
   EXPECT_EQ(QuestJournal[5].state, 0u) << "not completed before it was started";
-  RunSource("journal_state 5 3\njournal_state 4 2\n");
+  RunSource("op 96 5 3\njournal_state 4 2\n");  // the script tool refuses state 3
   EXPECT_EQ(QuestJournal[5].state, 3u);
   EXPECT_EQ(QuestJournal[4].state, 2u);
 }
@@ -138,14 +138,14 @@ TEST_F(ScriptAchievements, TheSummaryAndTheIntroductoryNumbers) {
   EXPECT_EQ(AchievementProgress[15], 0);
 }
 
-// The script tool takes an achievement number (its argument kind 'A')
+// The script tool takes an achievement number (its argument kind kArgAchievement)
 // exactly when the game grants by it in one of its adventures: the two
 // tables agree.
 TEST_F(ScriptAchievements, TheScriptToolTakesTheNumbersTheGameGrantsBy) {
   PartiesStartedCount = 4;
   OptionWords[kOptionIronmanMode] = 1;
   PartyGold = 2000000;
-  const ArgumentRange* taken = ArgumentRangeOf('A');
+  const ScriptArgRange* taken = ArgumentRangeOf(kArgAchievement);
   ASSERT_NE(taken, nullptr);
   for (int32_t number = -1; number <= 120; ++number) {
     const size_t reported = stats.set.size();

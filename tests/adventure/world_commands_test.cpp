@@ -34,6 +34,7 @@
 #include "rules/conditions.h"
 #include "rules/formation.h"
 #include "rules/recompute_creature.h"
+#include "scriptmaker/script_commands.h"
 #include "state/fighter_slots.h"
 #include "state/map_view_state.h"
 #include "state/party_leader.h"
@@ -256,6 +257,40 @@ TEST_F(WorldCommands, IndicesOutOfRangeChangeNothing) {
   EXPECT_EQ(std::memcmp(&maps[kStoredMapCount], &CurrentMap, sizeof CurrentMap), 0);
   EXPECT_EQ(std::memcmp(flags, GameFlags, sizeof flags), 0);
   for (int e = 0; e < kJournalEntryCount; ++e) EXPECT_EQ(QuestJournal[e].text, journal[e].text);
+}
+
+// The script tool and the runner judge an argument by one kind: every value
+// just outside a kind the game refuses, in every command form, leaves the
+// runner's one debug line (the other arguments at a value of their kinds).
+TEST_F(WorldCommands, TheRunnerRefusesWhatTheKindsOfItsArgumentsRefuse) {
+  RunSource("end\n");
+  ScriptTalker = 7;
+  for (const CommandForm* form : AllCommandForms()) {
+    const std::vector<FormArgument> kinds = ArgumentsOf(*form);
+    for (size_t at = 0; at < kinds.size(); ++at) {
+      if (kinds[at].fixed || !IsNumberArg(kinds[at].kind) || kinds[at].kind == kArgLabel) continue;
+      for (const bool high : {false, true}) {
+        std::string line = "op " + std::to_string(form->op);
+        int64_t before = 0;
+        bool outside = false;
+        for (size_t i = 0; i < kinds.size() && kinds[i].kind != kArgAnswer; ++i) {
+          const ScriptArgRange& range = ScriptArgRangeOf(kinds[i].kind, before);
+          int64_t value = kinds[i].fixed ? kinds[i].value : range.Holds(0) ? 0 : range.spans[0].low;
+          if (i == at) {
+            value = high ? range.spans.back().high + 1 : range.spans[0].low - 1;
+            outside = !*range.otherwise && value >= INT32_MIN && value <= INT32_MAX;
+          }
+          line += ' ';
+          line += kinds[i].kind == kArgText ? std::string("\"x\"") : std::to_string(value);
+          before = value;
+        }
+        if (!outside) continue;
+        const int faults = ScriptDebugLineCount;
+        RunSource(line + (OpensBlock(form->op) ? "\nendif\n" : "\n"));
+        EXPECT_EQ(ScriptDebugLineCount - faults, 1) << form->name << ": " << line << "\n" << LastScriptDebugLine;
+      }
+    }
+  }
 }
 
 // Where an arrival of an adventure puts the party, and what leads there.

@@ -77,16 +77,33 @@ TEST(ScriptmakerTest, TheTestScriptsCompileAsTheyStand) {
   EXPECT_TRUE(run.wrote);
 }
 
-// A row with no message compiles: the last value a range allows. A row is
-// compiled into the folder of the adventure it names (the achievement
-// numbers are that adventure's), else into one of neither.
+// A fault of a script beside a good one: its message, or none for a row
+// that compiles (the last value a range allows). A row is compiled into the
+// folder of the adventure it names (the achievement numbers are that
+// adventure's), else into one of neither.
+struct FaultRow {
+  std::string source;
+  const char* message;
+  const char* folder = "out";
+};
+
+void ExpectOneFaultOrNone(const std::vector<FaultRow>& rows) {
+  for (const FaultRow& c : rows) {
+    const ToolRun run = Compile({{"Good.txt", "end\n"}, {"Bad.txt", c.source}}, "", c.folder);
+    if (!c.message) {
+      EXPECT_EQ(run.status, 0) << c.source << "\n" << run.errors;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << c.source;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.source << "\n" << run.errors;
+    EXPECT_NE(run.errors.find("makescripts: 1 fault,"), std::string::npos) << run.errors;
+    EXPECT_FALSE(run.wrote) << c.source;
+  }
+}
+
 TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
   using namespace std::string_literals;
-  const struct {
-    std::string source;
-    const char* message;
-    const char* folder = "out";
-  } cases[] = {
+  ExpectOneFaultOrNone({
       {"end\nfrobnicate 1\n", "Bad.txt:2: unknown command 'frobnicate'"},
       {"set_flag 500 1\n", "Bad.txt:1: flag 500 is not one of the 500"},
       {"set_flag ChestOpened\n", "Bad.txt:1: 'set_flag' takes 2 arguments, not 1"},
@@ -137,7 +154,7 @@ TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
       {"give_item Arrows 0\n", "Bad.txt:1: 'give_item' takes a quantity from 1 to 2147483647, not 0\n"},
       {"give_item_to Arrows Innkeeper 4294967295\n",
        "Bad.txt:1: 'give_item_to' takes a quantity from 1 to 2147483647, not 4294967295\n"},
-      {"create_creature 3 4 5 100 1 0 61 0 0 0 0 0 0 0 0\n", "Bad.txt:1: 'create_creature' takes extra levels 60 at most, not 61\n"},
+      {"create_creature 3 4 5 100 1 0 61 0 0 0 0 0 0 0 0\n", "Bad.txt:1: 'create_creature' takes extra levels from 0 to 60, not 61\n"},
       {"add_condition Innkeeper 684 0 0\n", "Bad.txt:1: 'add_condition' takes a condition from 1 to 683, not 684\n"},
       {"journal 200 \"Done.\" 0\n", "Bad.txt:1: 'journal' takes a journal entry from 0 to 199, not 200\n"},
       {"const Far 2100\nset_present Far 1\n", "Bad.txt:2: 'set_present' takes a creature from 0 to 2099, not 'Far' (2100)\n"},
@@ -146,8 +163,7 @@ TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
       {"gold 2147483648\n", "Bad.txt:1: 'gold' takes a number from -2147483648 to 2147483647, not 2147483648\n"},
       {"op 32 -2147483649 1\n", "Bad.txt:1: 'op' takes a number from -2147483648 to 2147483647, not -2147483649\n"},
       {"const Rich 2147483648\n", "Bad.txt:1: 'const' takes a number from -2147483648 to 2147483647, not 2147483648\n"},
-      {"create_creature 3 4 5 100 1 0 -2147483649 0 0 0 0 0 0 0 0\n",
-       "Bad.txt:1: 'create_creature' takes a number from -2147483648 to 2147483647, not -2147483649\n"},
+      {"set_sight 3 -2147483649\n", "Bad.txt:1: 'set_sight' takes a number from -2147483648 to 2147483647, not -2147483649\n"},
       // A behaviour's index by its table, and an achievement the game grants.
       {"set_behaviour 5 0 18 1\nset_behaviour 5 1 6 1\nachievement 0\nachievement 94\nachievement 116\n", nullptr},
       {"set_behaviour 5 0 19 1\n", "Bad.txt:1: 'set_behaviour' takes a percentage's index from 0 to 18, not 19\n"},
@@ -167,6 +183,13 @@ TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
                              "80, 82, 84, 88 to 90 or 94, not 103\n",
        "FullVersion"},
       {"achievement 0\nachievement 5\nachievement 94\n", nullptr, "FullVersion"},
+  });
+  const ToolRun misnamed = Compile({{"..x.txt", "end\n"}});
+  EXPECT_EQ(misnamed.status, 1);
+}
+
+TEST(ScriptmakerTest, ANumberTheGameReadsOtherwiseIsRefusedAtItsLine) {
+  ExpectOneFaultOrNone({
       // A number the game reads otherwise than as written: a test of no
       // measure, comparison or presence, a match by neither kind nor code, a
       // portrait of no frame, the sides of creatures from the last down.
@@ -188,7 +211,7 @@ TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
       {"ask_with_portrait 0 \"Q\" \"A\"\n", "Bad.txt:1: 'ask_with_portrait' takes a portrait or -1 (none) -1 or 1 to "
                                             "2147483647, not 0: any other draws none\n"},
       {"ask_with_music -2 \"Q\" 3 \"A\"\n", "Bad.txt:1: 'ask_with_music' takes a portrait or -1 (none) -1 or 1 to 2147483647, not -2"},
-      {"ask_with_portrait -1 \"Q\" \"A\"\nask_with_portrait 1 \"Q\" \"A\"\nask_with_music 2147483647 \"Q\" 0 \"A\"\n", nullptr},
+      {"ask_with_portrait -1 \"Q\" \"A\"\nask_with_portrait 1 \"Q\" \"A\"\nask_with_music 2147483647 \"Q\" 17 \"A\"\n", nullptr},
       {"set_sides 26 23 5\n", "Bad.txt:1: 'set_sides' sets the side of the creatures from its first to its last, not from 26 "
                               "down to 23: the game then sets none\n"},
       {"const Last 2099\nset_sides Innkeeper Innkeeper 5\nset_sides 0 Last 1\n", nullptr},
@@ -198,6 +221,47 @@ TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
       {"save_game_at 2 5 5 8\n", "Bad.txt:1: 'save_game_at' takes a facing from 0 to 7, not 8\n"},
       {"set_map_flag 3 2 1\n", "Bad.txt:1: 'set_map_flag' takes a word from 0 to 2, not 3\n"},
       {"face Innkeeper 8\nsave_game_at 2 5 5 7\nset_map_flag 2 2 1\nset_goal Innkeeper 4 4 2\nheal_party 50 3\n", nullptr},
+      // A number the game reads otherwise: a switch or presence but 0 and 1,
+      // a box's track 0, a journal state beyond completed, a square no
+      // creature stands on, an item code that names no item, a count below
+      // 0, a class with no table, a choice or option of none.
+      {"set_present Innkeeper 2\n", "Bad.txt:1: 'set_present' takes a presence (0 absent, 1 present) from 0 to 1, not 2: any "
+                                     "other is read as 0 (absent)\n"},
+      {"set_map_alarm 2 -1\n", "Bad.txt:1: 'set_map_alarm' takes a switch (0 off, 1 on) from 0 to 1, not -1: any other is "
+                               "read as 0 (off)\n"},
+      {"set_map_flag 0 2 5\n", "Bad.txt:1: 'set_map_flag' takes a switch (0 off, 1 on) from 0 to 1, not 5: any other is read as 1"},
+      {"create_creature 3 4 5 100 1 0 0 2 0 0 0 0 0 0 0\n", "Bad.txt:1: 'create_creature' takes a switch (0 off, 1 on) from 0 to 1, not 2"},
+      {"create_creature 3 4 5 100 1 0 0 0 2 0 0 0 0 0 0\n", "Bad.txt:1: 'create_creature' takes a switch (0 off, 1 on) from 0 to 1, not 2"},
+      {"create_creature 3 4 5 100 1 2 0 0 0 0 0 0 0 0 0\n", "Bad.txt:1: 'create_creature' takes a class (0 the kind's own) 0, 1 or 3 to 18, not "
+                                                            "2: a creature of any other is made of its kind's own class\n"},
+      {"create_creature 3 4 5 100 1 0 -1 0 0 0 0 0 0 0 0\n", "Bad.txt:1: 'create_creature' takes extra levels from 0 to 60, not -1\n"},
+      {"create_creature 3 4 5 100 1 0 0 0 0 9 0 0 0 0 0\n", "Bad.txt:1: 'create_creature' takes a metamagic choice from 0 to 8"},
+      {"create_creature 3 4 5 100 1 0 0 0 0 0 0 0 0 0 49\n", "Bad.txt:1: 'create_creature' takes a weapon or armour option (0 "
+                                                            "none) from 0 to 48, not 49: any other gives none\n"},
+      {"ask_with_music 3 \"Q\" 0 \"A\"\n", "Bad.txt:1: 'ask_with_music' takes a music track from 1 to 17, not 0: 0 plays the "
+                                          "boxes' track 10, and any other none\n"},
+      {"journal_state 3 3\n", "Bad.txt:1: 'journal_state' takes a journal state (0 not started, 1 started, 2 completed) from 0 "
+                              "to 2, not 3: the journal shows an entry of any other under 'All' alone"},
+      {"if_journal 3 -1\nendif\n", "Bad.txt:1: 'if_journal' takes a journal state (0 not started, 1 started, 2 completed) "
+                                    "from 0 to 2, not -1: no 'journal_state' sets any other"},
+      {"if_stands_on Innkeeper 99 99 2\nendif\n", "Bad.txt:1: 'if_stands_on' takes a square's x from 0 to 59, not 99: no "
+                                                  "creature stands there, so the test never holds\n"},
+      {"if_stands_on Innkeeper 5 5 41\nendif\n", "Bad.txt:1: 'if_stands_on' takes a map from 0 to 40, not 41: no creature"},
+      {"take_from Innkeeper 999999 1\n", "Bad.txt:1: 'take_from' takes an item code from 1 to 4999 or 5001 to 6999, not 999999\n"},
+      {"take_from Innkeeper Arrows -1\n", "Bad.txt:1: 'take_from' takes a count from 0 to 2147483647, not -1\n"},
+      {"take_items -3 1 Arrows\n", "Bad.txt:1: 'take_items' takes a count from 0 to 2147483647, not -3\n"},
+      {"if_party_has -1 1 Arrows\nendif\n", "Bad.txt:1: 'if_party_has' takes a count from 0 to 2147483647, not -1: the test "
+                                            "of one below 0 always holds, as of 0\n"},
+      {"if_carries Innkeeper 1 1 999999\nendif\n", "Bad.txt:1: 'if_carries' takes an item code from 1 to 4999 or 5001 to "
+                                                   "6999, not 999999: a code that names no item matches none\n"},
+      {"set_present Innkeeper 1\nset_map_alarm 2 0\nset_map_flag 0 2 1\njournal_state 3 2\nif_journal 3 0\nendif\n"
+       "if_stands_on Innkeeper 59 0 40\nendif\ntake_from Innkeeper Arrows 0\ntake_items 0 0 -7\nif_party_has 0 0 999999\n"
+       "endif\nask_with_music 3 \"Q\" 1 \"A\"\ncreate_creature 3 4 5 100 1 18 60 1 1 8 2 2 48 0 0\n", nullptr},
+  });
+}
+
+TEST(ScriptmakerTest, AnAnswerNoBoxOffersIsRefusedAtItsLine) {
+  ExpectOneFaultOrNone({
       // An answer beyond those of the box it follows, on every way the
       // script runs to it, can never hold; one the script may reach from its
       // start (the box before it another script's) may.
@@ -226,20 +290,7 @@ TEST(ScriptmakerTest, FaultsAreReportedByFileAndLineAndNothingIsWritten) {
       {"ask \"Q\" \"A\"\nif_answer 3\nendif_flat\n", nullptr},  // the flat ends are left alone
       // A comment written out of use that the script can go without.
       {"if_flag ChestOpened 0\n  set_flag ChestOpened 1\n# else\n  set_flag ChestOpened 0\nendif\n# endif\n", nullptr},
-  };
-  for (const auto& c : cases) {
-    const ToolRun run = Compile({{"Good.txt", "end\n"}, {"Bad.txt", c.source}}, "", c.folder);
-    if (!c.message) {
-      EXPECT_EQ(run.status, 0) << c.source << "\n" << run.errors;
-      continue;
-    }
-    EXPECT_EQ(run.status, 1) << c.source;
-    EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.source << "\n" << run.errors;
-    EXPECT_NE(run.errors.find("makescripts: 1 fault,"), std::string::npos) << run.errors;
-    EXPECT_FALSE(run.wrote) << c.source;
-  }
-  const ToolRun misnamed = Compile({{"..x.txt", "end\n"}});
-  EXPECT_EQ(misnamed.status, 1);
+  });
 }
 
 // Every line is compiled for its own faults, whatever another line held: a
@@ -297,6 +348,14 @@ TEST(ScriptmakerTest, EveryFaultIsReportedOnceAndARefusedLineCountsAsGiven) {
       {"if_flag ChestOpened 0\n  if_flag ChestOpened 1\n  # endif\n", "",
        {"Bad.txt:1: 'if_flag' opens a block that no 'endif' closes", "Bad.txt:2: 'if_flag' opens a block"}},
       {"# endif\nif_flag ChestOpened 0\n", "", {"Bad.txt:2: 'if_flag' opens a block that no 'endif' closes"}},
+      // A conditional written out of use alike, its first byte taken by the mark too.
+      {"if_flag ChestOpened 0\n  if_answer 1\n  #f_party_has 1 1 Arrows  # the toll\n    set_flag ChestOpened 1\n  else\n"
+       "  endif\n  endif\nendif\n", "",
+       {"Bad.txt:3: 'if_party_has 1 1 Arrows' is written out of use here, and the 'endif' at line 8 then closes no block: a "
+        "line end or a byte damaged?"}},
+      {"# if_flag ChestOpened 1\nendif\n", "", {"Bad.txt:1: 'if_flag ChestOpened 1' is written out of use here, and the 'endif'"}},
+      {"ask \"Q\" \"A\" \"B\"\n#f_answer 2\nendif\n", "", {"Bad.txt:2: 'if_answer 2' is written out of use here"}},
+      {"#  op 42 Innkeeper\nelse\nendif\n", "", {"Bad.txt:1: 'op 42 Innkeeper' is written out of use here, and the 'else' at"}},
   };
   for (const auto& c : cases) {
     const ToolRun run = Compile({{"Good.txt", "end\n"}, {"Bad.txt", c.source}}, c.names);

@@ -463,6 +463,8 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {2, "scripts/DemoVersion/Reeve.txt", "  endif\n  if_answer 2", "  # endif\n  if_answer 2",
        "'endif' is written out of use here, and the block 'if_flag' opens at line 4 is then closed by no 'endif'"},
       {2, "scripts/DemoVersion/Reeve.txt", "  endif\n  if_answer 2", "  #ndif\n  if_answer 2", "'endif' is written out of use here"},
+      {2, "scripts/DemoVersion/Woodcutter.txt", "if_party_has 1 ByCode Scroll", "#f_party_has 1 ByCode Scroll",
+       "'if_party_has 1 ByCode ScrollOfCureLightWounds' is written out of use here, and the 'endif' at line "},
       {2, "scripts/DemoVersion/Reeve.txt", " \"Keep both.", " #\"Keep both.",
        "'if_answer 3' can never hold: the box it follows (line 10) has 2 answers", 19},
       {3, "help/abilities.txt", "Drench\nkeyword", "Drench#keyword", "the title ends with a line of its own, 'keyword @DRENCH@'"},

@@ -1,48 +1,39 @@
 // The named forms of the script commands the compiler knows. Besides them
 // it reads three of its own: "ask TEXT ANSWER..." (one to five answers,
 // codes 11 to 15), "if_answer N" (N 1 to 5, codes 16 to 20) and "op CODE
-// ARGUMENT..." (any code with numbers and texts as written).
+// ARGUMENT..." (any code with numbers and texts as written). A form's
+// arguments are its command's as the game reads them (adventure/
+// script_op_args.h), each of its kind, but those the form writes itself.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "adventure/script_op_args.h"
+
 struct CommandForm {
   const char* name;
   uint32_t op;
-  // l a local, f a flag, b a label, t a text, a digit that fixed number (not
-  // written in the source); '+' one to five answer texts; any other letter a
-  // number or constant, 'i' any 32-bit number, the others of the range the
-  // game takes (ArgumentRangeOf).
-  const char* arguments;
+  // The arguments the form writes itself, one character each from the
+  // first: a digit that number, '.' one the source gives; every argument
+  // past the string the source gives.
+  const char* fixed = "";
 };
 
 // The form of a command name; null for a name no command has.
 const CommandForm* FindCommandForm(const std::string& name);
+// Every named form, in the order of their codes.
+std::vector<const CommandForm*> AllCommandForms();
 
-// The numbers a number argument may be, as the game takes them when the
-// script runs: the spans from `low` to `high` in order (an item code, 1 to
-// 4,999 or 5,001 to 6,999; a map, 0 to 40 or the world map's 99; an
-// achievement, the numbers the game grants by); `what` names it in a fault
-// ("a square's x").
-struct ArgumentSpan {
-  int64_t low, high;
+// An argument of a form: its kind, and the value the form writes itself
+// when `fixed`. The answers of a box are its last arguments: the source
+// gives one to as many as the box holds.
+struct FormArgument {
+  ScriptArg kind;
+  bool fixed;
+  int32_t value;
 };
-struct ArgumentRange {
-  const char* what;
-  std::vector<ArgumentSpan> spans;
-  // What the game makes of a number outside, where it takes one without a
-  // word ("the test then always holds"); empty where it refuses it.
-  const char* otherwise = "";
-  bool Holds(int64_t value) const {
-    for (const ArgumentSpan& s : spans)
-      if (value >= s.low && value <= s.high) return true;
-    return false;
-  }
-  // "from 0 to 59", "from 1 to 4999 or 5001 to 6999", "60 at most", "0, 3,
-  // 5, 12 to 14, ..., 29, 30, ... or 94".
-  std::string Said() const;
-};
+std::vector<FormArgument> ArgumentsOf(const CommandForm& form);
 
 // The adventure a script is run in, as the game tells it by the folder it
 // reads the script from (Scripts/<folder>/): the main or the introductory
@@ -51,15 +42,12 @@ struct ArgumentRange {
 enum class ScriptAdventure { kEither, kMain, kIntroductory };
 ScriptAdventure AdventureOfFolder(const std::string& folder);
 
-// Every number argument is a 32-bit signed number in the compiled script,
-// as the game reads it: a value only compared, a label's number, a name's.
-extern const ArgumentRange kAnyArgument;
-
-// The range of an argument kind; null for a kind that is no number. An
-// argument whose range hangs on the one before it (set_behaviour's index,
-// by its table) takes that one's value as `before`; an achievement number's
-// hangs on the adventure.
-const ArgumentRange* ArgumentRangeOf(char kind, int64_t before = 0, ScriptAdventure adventure = ScriptAdventure::kEither);
+// The range a number argument of the kind is held to: the game's own
+// (ScriptArgRangeOf), but an achievement number's is the script's
+// adventure's; null for a kind that is no number and for a label, a local
+// and a flag, which are said in their own words.
+const ScriptArgRange* ArgumentRangeOf(ScriptArg kind, int64_t before = 0,
+                                      ScriptAdventure adventure = ScriptAdventure::kEither);
 
 // The box commands (a question, the encounter choice, the full-screen
 // picture): each sets the answer an 'if_answer' after it tests.

@@ -121,13 +121,16 @@ class Compiler {
   std::set<std::string> usedShared;
   std::map<std::string, std::vector<int>> undeclared;
   // The declarations a comment writes out of use, by the name each declares
-  // (the first), and the block ends ('endif', 'else') one writes out of use.
+  // (the first), and the lines of blocks one writes out of use: a
+  // conditional that opens a block, or a block's end ('endif', 'else').
   NamesOutOfUse declarationsOutOfUse;
-  struct EndOutOfUse {
+  struct BlockLineOutOfUse {
     int line;
-    std::string word;
+    uint32_t op;
+    std::string said;  // as the block check names it: 'if_flag', 'endif'
+    std::string text;  // the line as it would read
   };
-  std::vector<EndOutOfUse> endsOutOfUse;
+  std::vector<BlockLineOutOfUse> blockLinesOutOfUse;
 
   // Splits the text into lines of tokens; a refused line (its fault
   // reported) is left out, and so is a line of no words.
@@ -213,14 +216,14 @@ class Compiler {
     }
     const CommandForm* form = FindCommandForm(name);
     if (!form) return false;
-    size_t next = 1;
-    for (const char* k = form->arguments; *k && *k != '+'; ++k) {
-      if (std::isdigit(static_cast<unsigned char>(*k))) continue;
-      if (next >= t.size() || (*k == 't' ? !t[next].text : !word(next))) return false;
+    size_t next = 1, answers = 0;
+    for (const FormArgument& a : ArgumentsOf(*form)) {
+      if (a.kind == kArgAnswer) ++answers;
+      if (a.fixed || a.kind == kArgAnswer) continue;
+      if (next >= t.size() || (a.kind == kArgText ? !t[next].text : !word(next))) return false;
       ++next;
     }
-    const bool answers = std::strchr(form->arguments, '+') != nullptr;
-    return answers ? count >= next && count < next + kMostAnswers && texts(next) : next == t.size();
+    return answers > 0 ? count >= next && count < next + answers && texts(next) : next == t.size();
   }
 
   static bool IsOwnCommand(const std::string& name) { return name == "ask" || name == "if_answer" || name == "op"; }
@@ -263,8 +266,8 @@ class Compiler {
       fault = FlagFault(value);
     } else if (kind == NameKind::kLocal && (value < 0 || value >= kLocalCount)) {
       fault = LocalFault(value);
-    } else if (!kAnyArgument.Holds(value)) {
-      fault = "'" + word + "' takes " + kAnyArgument.what + " " + kAnyArgument.Said() + ", not " + line.tokens[2].value;
+    } else if (const ScriptArgRange& any = ScriptArgRangeOf(kArgNumber); !any.Holds(value)) {
+      fault = "'" + word + "' takes " + any.what + " " + any.Said() + ", not " + line.tokens[2].value;
     } else if (FindCommandForm(line.tokens[1].value) || IsOwnCommand(line.tokens[1].value)) {
       fault = "'" + line.tokens[1].value + "' is the name of a command";
     } else {
@@ -336,10 +339,10 @@ class Compiler {
     return true;
   }
 
-  // A comment that is its line's whole text and writes a declaration or a
-  // block's end out of use ("# flag TrunkTold 35", "# endif", or "#ndif"
-  // with its first byte taken by the mark): kept, so that the faults it
-  // leaves are said once at it.
+  // A comment that is its line's whole text and writes a declaration, a
+  // conditional or a block's end out of use ("# flag TrunkTold 35", "#
+  // if_answer 2", "# endif", or "#ndif" with its first byte taken by the
+  // mark): kept, so that the faults it leaves are said once at it.
   void NoteOutOfUse(std::string_view comment, int number) {
     const std::string declared = HeadingOutOfUse(comment, {"flag", "local", "const"}, [](std::string_view h) {
       std::vector<Token> tokens;
@@ -361,7 +364,50 @@ class Compiler {
              (tokens[0].value == "endif" || tokens[0].value == "else" || tokens[0].value == "endif_flat" ||
               tokens[0].value == "else_flat");
     });
-    if (!end.empty()) endsOutOfUse.push_back({number, end.substr(0, end.find_first_of(" #"))});
+    if (!end.empty()) {
+      const std::string word = end.substr(0, end.find_first_of(" #"));
+      const uint32_t op = word == "endif" ? kEndIf : word == "else" ? kElse : word == "endif_flat" ? kFlatEndIf : kFlatElse;
+      blockLinesOutOfUse.push_back({number, op, "'" + word + "'", word});
+      return;
+    }
+    // A conditional's whole line ("# if_party_has 1 ByCode Letter", or
+    // "#f_answer 1" with its first byte taken by the mark).
+    auto opener = [](std::string_view h) {
+      std::vector<Token> tokens;
+      size_t at = 0;
+      return Tokens(h, &tokens, &at).empty() && IsLineShape(tokens) && OpensBlock(OpOfLine(tokens));
+    };
+    for (const std::string& word : OpenerWords()) {
+      const std::string text = HeadingOutOfUse(comment, {std::string_view(word)}, opener);
+      if (text.empty()) continue;
+      std::vector<Token> tokens;
+      size_t at = 0;
+      Tokens(text, &tokens, &at);
+      const std::string said = tokens[0].value == "op" ? "op " + tokens[1].value : tokens[0].value;
+      blockLinesOutOfUse.push_back({number, OpOfLine(tokens), "'" + said + "'", TrimBlanks(std::string_view(text).substr(0, at))});
+      return;
+    }
+  }
+
+  // The words a conditional's line begins with.
+  static const std::vector<std::string>& OpenerWords() {
+    static const std::vector<std::string> words = [] {
+      std::vector<std::string> w = {"if_answer", "op"};
+      for (const CommandForm* form : AllCommandForms())
+        if (OpensBlock(form->op)) w.push_back(form->name);
+      return w;
+    }();
+    return words;
+  }
+
+  // The operation code of a line that reads as a whole line of a script
+  // (IsLineShape); 0 (the end, which opens no block) for a declaration.
+  static uint32_t OpOfLine(const std::vector<Token>& t) {
+    int32_t n = 0;
+    if (t[0].value == "if_answer" && ParseNumber(t[1].value, &n)) return kOpAnswerTestBase + static_cast<uint32_t>(n);
+    if (t[0].value == "op" && ParseNumber(t[1].value, &n)) return static_cast<uint32_t>(n);
+    const CommandForm* form = FindCommandForm(t[0].value);
+    return form ? form->op : kEnd;
   }
 
   // A declared name, of this script or shared.
@@ -435,9 +481,9 @@ class Compiler {
     return faults;
   }
 
-  // The blocks' faults, each at its line; or, where a block's end written
-  // out of use ("# endif") would have none of them left, that one fault,
-  // said once at the comment: the damaged line.
+  // The blocks' faults, each at its line; or, where a line of a block
+  // written out of use ("# endif", "# if_flag Met 0") would have none of them
+  // left, that one fault, said once at the comment: the damaged line.
   void CheckBlocks(const std::vector<const Line*>& body, const std::vector<Command>& commands) {
     std::vector<BlockLine> lines;
     for (size_t i = 0; i < body.size(); ++i) {
@@ -446,13 +492,12 @@ class Compiler {
     }
     const std::vector<BlockFault> faults = BlockFaults(lines);
     if (faults.empty()) return;
-    for (const EndOutOfUse& end : endsOutOfUse) {
+    for (const BlockLineOutOfUse& out : blockLinesOutOfUse) {
       std::vector<BlockLine> restored = lines;
-      const uint32_t op = end.word == "endif" ? kEndIf : end.word == "else" ? kElse : end.word == "endif_flat" ? kFlatEndIf : kFlatElse;
-      const auto place = std::find_if(restored.begin(), restored.end(), [&](const BlockLine& l) { return l.line > end.line; });
-      restored.insert(place, {end.line, op, "'" + end.word + "'"});
+      const auto place = std::find_if(restored.begin(), restored.end(), [&](const BlockLine& l) { return l.line > out.line; });
+      restored.insert(place, {out.line, out.op, out.said});
       if (!BlockFaults(restored).empty()) continue;
-      Between(end.line, OutOfUseMessage(end.word, faults[0].then));
+      Between(out.line, OutOfUseMessage(out.text, faults[0].then));
       return;
     }
     for (const BlockFault& f : faults) Between(f.line, f.message);
@@ -621,26 +666,27 @@ class Compiler {
   // reads it: one outside is refused with its command's range, or with the
   // 32 bits' where that range says nothing of it (a flag, a label, extra
   // levels "60 at most").
-  bool NumberArgument(const Line& line, const Token& token, char kind, Argument* out, int64_t before = 0) {
+  bool NumberArgument(const Line& line, const Token& token, ScriptArg kind, Argument* out, int64_t before = 0) {
     if (token.text) {
       Fault(line.number, "a number is wanted here, not the text " + QuotedBytes(token.value));
       return false;
     }
     long long wide = 0;
     const bool literal = ParseWide(token.value, &wide);
-    if (kind == 'b' && !literal && !IsName(token.value)) {
+    if (kind == kArgLabel && !literal && !IsName(token.value)) {
       Fault(line.number, QuotedBytes(token.value) + " cannot name a label");
       return false;
     }
-    const ArgumentRange* range = ArgumentRangeOf(kind, before, adventure_);
-    if (literal && !kAnyArgument.Holds(wide) && (!range || range->spans.front().low == INT32_MIN)) range = &kAnyArgument;
+    const ScriptArgRange& any = ScriptArgRangeOf(kArgNumber);
+    const ScriptArgRange* range = ArgumentRangeOf(kind, before, adventure_);
+    if (literal && !any.Holds(wide) && (!range || range->spans.front().low == INT32_MIN)) range = &any;
     if (literal && range && !range->Holds(wide)) {
       Fault(line.number, "'" + line.tokens[0].value + "' takes " + range->what + " " + range->Said() + ", not " + token.value +
                              Otherwise(*range));
       return false;
     }
     int32_t value = static_cast<int32_t>(wide);
-    if (kind == 'b') {
+    if (kind == kArgLabel) {
       const auto it = labels_.find(token.value);
       if (literal ? !numbered_.count(value) : it == labels_.end()) {
         Between(line.number, "label " + ShownBytes(token.value) + " is not set in this script");
@@ -656,9 +702,9 @@ class Compiler {
         else Between(line.number, UndeclaredMessage(token.value));
         return false;
       }
-      const NameKind wanted = kind == 'f' ? NameKind::kFlag : kind == 'l' ? NameKind::kLocal : NameKind::kConst;
+      const NameKind wanted = kind == kArgFlag ? NameKind::kFlag : kind == kArgLocal ? NameKind::kLocal : NameKind::kConst;
       if (name->kind != wanted) {
-        const char* what = kind == 'f' ? "a flag" : kind == 'l' ? "a local" : "a number or constant";
+        const char* what = kind == kArgFlag ? "a flag" : kind == kArgLocal ? "a local" : "a number or constant";
         Between(line.number, QuotedBytes(token.value) + " is not " + what);
         return false;
       }
@@ -669,11 +715,11 @@ class Compiler {
         return false;
       }
     }
-    if (kind == 'f' && (value < 0 || value >= kFlagCount)) {
+    if (kind == kArgFlag && (value < 0 || value >= kFlagCount)) {
       Fault(line.number, FlagFault(value));
       return false;
     }
-    if (kind == 'l' && (value < 0 || value >= kLocalCount)) {
+    if (kind == kArgLocal && (value < 0 || value >= kLocalCount)) {
       Fault(line.number, LocalFault(value));
       return false;
     }
@@ -683,7 +729,7 @@ class Compiler {
 
   // What the game makes of a number outside a range, after the range: ": the
   // test of any other always holds"; empty where the game refuses it.
-  static std::string Otherwise(const ArgumentRange& range) {
+  static std::string Otherwise(const ScriptArgRange& range) {
     return *range.otherwise ? std::string(": ") + range.otherwise : std::string();
   }
 
@@ -743,7 +789,7 @@ class Compiler {
       for (size_t i = 1; i < args.size(); ++i) {
         Argument a;
         if (args[i].text ? !TextArgument(line, args[i], kTextLimit, "the text", &a, Shown::kAsWritten)
-                         : !NumberArgument(line, args[i], 'i', &a))
+                         : !NumberArgument(line, args[i], kArgNumber, &a))
           return false;
         command->arguments.push_back(std::move(a));
       }
@@ -770,37 +816,39 @@ class Compiler {
       return false;
     }
     command->op = form->op;
-    const std::string kinds = form->arguments;
-    const bool answers = !kinds.empty() && kinds.back() == '+';
-    const std::string fixed = answers ? kinds.substr(0, kinds.size() - 1) : kinds;
-    size_t written = 0;
-    for (char k : fixed)
-      if (!std::isdigit(static_cast<unsigned char>(k))) ++written;
-    const bool countFits = answers ? args.size() >= written + 1 && args.size() <= written + kMostAnswers
-                                   : args.size() == written;
+    const std::vector<FormArgument> kinds = ArgumentsOf(*form);
+    size_t written = 0, answers = 0;
+    for (const FormArgument& k : kinds) {
+      if (k.kind == kArgAnswer) ++answers;
+      else if (!k.fixed) ++written;
+    }
+    const bool countFits = answers > 0 ? args.size() >= written + 1 && args.size() <= written + answers
+                                       : args.size() == written;
     if (!countFits) {
       Fault(line.number, "'" + name + "' takes " +
-                             (answers ? std::to_string(written) + " arguments and one to five answers"
-                                      : std::to_string(written) + (written == 1 ? " argument" : " arguments")) +
+                             (answers > 0 ? std::to_string(written) + " arguments and one to " +
+                                                (answers == kMostAnswers ? "five" : std::to_string(answers)) + " answers"
+                                          : std::to_string(written) + (written == 1 ? " argument" : " arguments")) +
                              ", not " + std::to_string(args.size()));
       return false;
     }
-    const bool question = answers;  // the first text of an asking command is its question
+    const bool question = answers > 0;  // the first text of an asking command is its question
     size_t next = 0;
-    for (char k : fixed) {
+    for (const FormArgument& k : kinds) {
+      if (k.kind == kArgAnswer) break;
       Argument a;
-      if (std::isdigit(static_cast<unsigned char>(k))) {
-        a.value = k - '0';
-      } else if (k == 't') {
+      if (k.fixed) {
+        a.value = k.value;
+      } else if (k.kind == kArgText) {
         const size_t limit = question ? kQuestionLimit : kTextLimit;
         if (!TextArgument(line, args[next++], limit, question ? "the question" : "the text", &a)) return false;
-      } else if (!NumberArgument(line, args[next++], k, &a,
+      } else if (!NumberArgument(line, args[next++], k.kind, &a,
                                  command->arguments.empty() ? 0 : command->arguments.back().value)) {
         return false;
       }
       command->arguments.push_back(std::move(a));
     }
-    while (answers && next < args.size()) {
+    while (next < args.size()) {
       Argument a;
       if (!TextArgument(line, args[next++], kAnswerLimit, "an answer", &a, Shown::kOnOneLine)) return false;
       command->arguments.push_back(std::move(a));
