@@ -41,16 +41,20 @@ bool Overlaps(int x, int y, int w, int h, int ox, int oy, int ow, int oh) {
 
 // Whether another creature of the map stands on, or is stepping onto, a
 // square the creature's footprint would cover at (x, y), or, for a party
-// member, a fallen member lies there. A square another creature is stepping
-// off counts only when `leavingHolds` is set.
-bool HeldByOther(int creature, int x, int y, bool leavingHolds) {
+// member other than the leader, a fallen member lies there. The party makes
+// way for its leader: only creatures not of the party hold a square against
+// it. A square another creature is stepping off counts only when
+// `leavingHolds` is set, and one of sense kind 4 only with `hiddenHold`.
+bool HeldByOther(int creature, int x, int y, bool leavingHolds, bool hiddenHold = true) {
   const CreatureRecord& me = Creatures[creature];
   const int w = Extent(me.footprintWidth.current), h = Extent(me.footprintHeight.current);
-  if (creature < kPartySize && FallenMemberLiesIn(x, y, w, h)) return true;
+  const bool leads = creature == static_cast<int>(PartyLeader);
+  if (creature < kPartySize && !leads && FallenMemberLiesIn(x, y, w, h)) return true;
   for (int s = 0; s < FighterCount && s < kFighterSlots; ++s) {
     const int id = FighterSlots[s].creature;
-    if (id == creature || !IsValidCreature(id) || Creatures[id].present != 1) continue;
+    if (id == creature || !IsValidCreature(id) || Creatures[id].present != 1 || (leads && id < kPartySize)) continue;
     const CreatureRecord& o = Creatures[id];
+    if (!hiddenHold && o.special[kSenseKindWord] == kSenseHiddenOutsideCombat) continue;
     const int ow = Extent(o.footprintWidth.current), oh = Extent(o.footprintHeight.current);
     if ((leavingHolds && Overlaps(x, y, w, h, o.squareX, o.squareY, ow, oh)) ||
         Overlaps(x, y, w, h, o.nextX, o.nextY, ow, oh))
@@ -58,6 +62,11 @@ bool HeldByOther(int creature, int x, int y, bool leavingHolds) {
   }
   return false;
 }
+
+// A member, or a creature not of the party, walks on behind a creature
+// stepping off a square: the member straight behind a walking leader heads
+// for the square the leader leaves. The leader is held by such a square.
+bool LeavingHolds(int creature) { return creature >= kPartySize || creature == static_cast<int>(PartyLeader); }
 
 // How many rings of squares round its square a member left on a held square
 // looks through for a free one to step onto.
@@ -83,20 +92,22 @@ void StepOffHeldSquare(int member) {
 }  // namespace
 
 bool WalkEndsAmongOthers(int creature, int fromIndex) {
-  if (!IsValidCreature(creature) || creature == static_cast<int>(PartyLeader) || InCombat == 1 || fromIndex < 0)
-    return false;
+  if (!IsValidCreature(creature) || InCombat == 1 || fromIndex < 0) return false;
   const int slot = Creatures[creature].fighterSlot;
   if (slot < 0 || slot >= kFighterSlots || FighterSlots[slot].pathIndex == -1) return false;
   const FighterSlot& s = FighterSlots[slot];
-  // A member walks on behind a creature stepping off a square: the member
-  // straight behind a walking leader heads for the square the leader leaves.
-  const bool leavingHolds = creature >= kPartySize;
+  const bool leavingHolds = LeavingHolds(creature);
   bool any = false;
   for (int i = fromIndex; i < kPathLength && OnMap(s.pathX[i], s.pathY[i]); ++i) {
     if (!HeldByOther(creature, s.pathX[i], s.pathY[i], leavingHolds)) return false;
     any = true;
   }
   return any;
+}
+
+bool WalkMayNotEndAt(int creature, int x, int y, bool hiddenHold) {
+  if (!IsValidCreature(creature) || InCombat == 1) return false;
+  return HeldByOther(creature, x, y, LeavingHolds(creature), hiddenHold);
 }
 
 void StopOnOwnSquare(int creature) {

@@ -16,13 +16,21 @@ void TurnFormationOffset(int dx, int dy, int facing, int* outX, int* outY);
 // square behind it (offsets (-1, 1), (0, 1), (1, 1)).
 void SetPartyLine();
 
-// Out of combat a creature other than the party's leader never ends a walk
-// on a square another creature of the map holds (stands on or is stepping
-// onto; for a party member, a fallen member lies on): true when every square of its path from fromIndex to the end is
-// held, so that walking on would leave it sharing one. For a party member a
-// square another is stepping off is not held: it walks on behind. The
-// leader's walks and fighters in combat are never held back here.
+// Out of combat no creature ends a walk on a square another creature of the
+// map holds (stands on or is stepping onto; for a party member other than
+// the leader, a fallen member lies on): true when every square of its path
+// from fromIndex to the end is held, so that walking on would leave it
+// sharing one. For a party member other than the leader a square another is
+// stepping off is not held: it walks on behind. The party makes way for its
+// leader (a member on its square steps off): only creatures not of the party
+// hold a square against the leader, and a fallen member's body does not.
+// Fighters in combat are never held back here.
 bool WalkEndsAmongOthers(int creature, int fromIndex);
+// Whether a walk of the creature out of combat may not end with its
+// footprint at (x, y), as WalkEndsAmongOthers judges each square of a path;
+// without `hiddenHold` a creature of sense kind 4, which keeps out of the
+// party's sight, holds no square (the pointer's judgement). False in combat.
+bool WalkMayNotEndAt(int creature, int x, int y, bool hiddenHold = true);
 // Ends the creature's walk on the square it stands on.
 void StopOnOwnSquare(int creature);
 

@@ -87,6 +87,10 @@ enum SpecialWord : int {
 constexpr int32_t kSenseByHearing = 5;
 constexpr int32_t kSenseBeyondSight = 6;
 constexpr bool SenseWorksWithoutSight(int32_t sense) { return sense == kSenseByHearing || sense == kSenseBeyondSight; }
+// A creature of sense kind 4 keeps out of the party's sight outside combat:
+// the pointer takes no hover from it, and the local map and (from map 5 on)
+// the map view leave it out.
+constexpr int32_t kSenseHiddenOutsideCombat = 4;
 
 
 // The seven script-set words.

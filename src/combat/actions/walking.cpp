@@ -235,9 +235,28 @@ bool ArriveOutOfCombat(int creature) {
   return false;
 }
 
+// The walker stops on its own square rather than end its walk on a square
+// someone else holds. The leader held back has come as far as it goes: what
+// waits for it beside a square (a pile, a door, the stairs, the campfire) is
+// done where it stands, and the rest given up. True when the map was changed.
+bool StopShort(int creature) {
+  StopOnOwnSquare(creature);
+  if (creature != static_cast<int>(PartyLeader)) return false;
+  LeaderStepEnabled = 1;
+  if (LeaderInteractions(creature)) return true;
+  CancelPendingWalk();
+  return false;
+}
+
 // The walk of one creature this frame. True when the map was changed.
 bool WalkOn(int slot, int creature) {
   CreatureRecord& c = Creatures[creature];
+  // Setting off from its square (an order or a script's move this frame, or
+  // the square it has just reached): a walk whose every square ahead is held
+  // ends before the step.
+  const bool onItsSquare = c.pixelX == c.squareX * kSquarePixels && c.pixelY == c.squareY * kSquarePixels;
+  const int32_t stepping = FighterSlots[slot].pathIndex - 1;  // the path's square it steps onto
+  if (onItsSquare && stepping >= 0 && WalkEndsAmongOthers(creature, stepping)) return StopShort(creature);
   const bool fastParty = creature < kPartySize && OptionWords[kOptionDoubleWalkSpeed] == 1;
   AnimateWalk(slot, fastParty ? kFastPartyWalkFrames : kWalkFrames);
   if (!SnapToTargetSquare(slot)) return false;
@@ -258,10 +277,7 @@ bool WalkOn(int slot, int creature) {
   if (c.squareX != c.destinationX || c.squareY != c.destinationY) {
     const int i = s.pathIndex;
     // Stops short rather than end the walk on a square someone else holds.
-    if (WalkEndsAmongOthers(creature, i)) {
-      StopOnOwnSquare(creature);
-      return false;
-    }
+    if (WalkEndsAmongOthers(creature, i)) return StopShort(creature);
     if (i >= 0 && i < kPathLength && OnGrid(s.pathX[i], s.pathY[i])) {
       c.nextX = s.pathX[i];
       c.nextY = s.pathY[i];

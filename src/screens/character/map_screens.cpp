@@ -49,7 +49,6 @@ constexpr uint32_t kMarkerColour = 0xC8FFFFFFu, kShadeColour = 0x64969696u;
 constexpr int kLeaderMarker = 515, kCreatureMarker = 943, kViewShade = 944;
 constexpr int kBlinkFrames = 12;
 constexpr int kSquarePixels = 24;
-constexpr int kSenseHidden = 4;  // a creature of this sense code is not shown outside combat
 
 bool IsWallLike(int32_t w) { return w == 60 || w == 64 || w == 68 || w == 72 || w == 106; }
 
@@ -75,7 +74,7 @@ void CreatureMarkers(const uint32_t* memory) {
     const CreatureRecord& c = Creatures[id];
     if (c.allegiance == kAllegianceParty || c.present != 1) continue;
     if (!Remembered(memory, c.squareX, c.squareY)) continue;
-    if (InCombat == 0 && c.special[kSenseKindWord] == kSenseHidden) continue;
+    if (InCombat == 0 && c.special[kSenseKindWord] == kSenseHiddenOutsideCombat) continue;
     PlanFrame(kCreatureMarker, c.squareX, c.squareY, kMarkerColour);
   }
 }

@@ -765,7 +765,7 @@ void CombatMouse() {
       Trace("Forbid - 3 \r");
       return;
     }
-    if (Creatures[c].special[kSenseKindWord] != 4 || ranked) {
+    if (Creatures[c].special[kSenseKindWord] != kSenseHiddenOutsideCombat || ranked) {
       HoveredSlot = slot;
       ScreenMode = kModeCreatureHovered;
       RecomputeCreature(c, 0);

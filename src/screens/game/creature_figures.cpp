@@ -165,7 +165,8 @@ void DrawFigurePass(int creature, int rows, int cols, uint32_t tint) {
   CreatureRecord& c = Creatures[creature];
   Outlined[creature] = 0;
   int seen = FootprintOnMarkedSquare(creature);
-  if (CurrentMapNumber >= 5 && c.special[kSenseKindWord] == 4 && !(InCombat == 1 && InTurnOrder(creature))) seen = 0;
+  const bool keepsOutOfSight = c.special[kSenseKindWord] == kSenseHiddenOutsideCombat;
+  if (CurrentMapNumber >= 5 && keepsOutOfSight && !(InCombat == 1 && InTurnOrder(creature))) seen = 0;
   const bool listed = ListedInBattle(creature);
   int sheet = 0, frame = 0, frameWidth = 0, frameHeight = 0;
   if ((seen == 0 && !listed) ||

@@ -7,6 +7,7 @@
 #include "engine/widgets.h"
 #include "map/map_record.h"
 #include "rules/creature_record.h"
+#include "rules/formation.h"
 #include "screens/game/frame_end.h"
 #include "screens/game/game_screen.h"
 #include "screens/game/map_input.h"
@@ -82,7 +83,11 @@ namespace {
 
 constexpr int kGridLast = kMapSide - 1;
 
-bool FreeSquare(int x, int y) { return CurrentMap.At(kLayerWalls, x, y) < 1; }
+// Open ground that no creature not of the party holds: the step never ends
+// on another's square (the party makes way for its leader).
+bool FreeSquare(int x, int y) {
+  return CurrentMap.At(kLayerWalls, x, y) < 1 && !WalkMayNotEndAt(static_cast<int>(SelectedMember), x, y);
+}
 bool CornerClear(int x, int y) {
   const int32_t code = CurrentMap.At(kLayerWalls, x, y);
   return code < 46 || code > 55;

@@ -31,6 +31,7 @@
 #include "rules/adjacency.h"
 #include "rules/conditions.h"
 #include "rules/creature_record.h"
+#include "rules/formation.h"
 #include "rules/positions.h"
 #include "rules/recompute_creature.h"
 #include "screens/game/action_menu.h"
@@ -142,7 +143,7 @@ void ExamineMouse() {
   if (slot == -1 && PanelTargetMember >= 0 && PanelTargetMember < 4) slot = GetFighterSlot(PanelTargetMember);
   if (slot >= 0 && slot < kFighterSlots && IsValidCreature(FighterSlots[slot].creature)) {
     const int c = FighterSlots[slot].creature;
-    const bool hidden = Creatures[c].special[kSenseKindWord] == 4;
+    const bool hidden = Creatures[c].special[kSenseKindWord] == kSenseHiddenOutsideCombat;
     if (hidden && (InCombat != 1 || FindTurnOrderIndex(c) == -1)) slot = -1;
   } else {
     slot = -1;
@@ -172,7 +173,8 @@ bool HoverCreature() {
   if (slot == -1 || MouseMoved != 1 || ClickResult.code != -1 || ViewScrolling != 0 || !SceneFlagsClear()) return false;
   const int c = FighterSlots[slot].creature;
   if (!IsValidCreature(c)) return false;
-  if (Creatures[c].special[kSenseKindWord] == 4 || KeypadWalkFlag != 0 || KeypadStepActive != 0) {
+  const bool hidden = Creatures[c].special[kSenseKindWord] == kSenseHiddenOutsideCombat;
+  if (hidden || KeypadWalkFlag != 0 || KeypadStepActive != 0) {
     HoveredSlot = -1;
     return false;
   }
@@ -221,10 +223,17 @@ bool DoorByPixel(MapSquareWords* door) {
   return false;
 }
 
+// Whether a walk of the member may not end on the map cursor's square: a
+// creature not of the party stands there or is stepping onto it (the pointer
+// resting on its figure, no hover taken since a script or a page closed).
+// One that keeps out of the party's sight is not judged here: a walk onto
+// it stops short of it.
+bool CursorSquareHeld() { return WalkMayNotEndAt(Member(), MapCursorX, MapCursorY, false); }
+
 // The cursor by what lies on the square.
 void CursorBySquare() {
   const int32_t wall = WallAt(MapCursorX, MapCursorY);
-  const bool reachable = BlockedGrid[SquareIndex(MapCursorX, MapCursorY)] == kSquareFlooded;
+  const bool reachable = BlockedGrid[SquareIndex(MapCursorX, MapCursorY)] == kSquareFlooded && !CursorSquareHeld();
   if (wall == kStairsUp || wall == kStairsDown) {
     CursorShape = kCursorStairs;
   } else if (wall == kCampfire) {
@@ -332,10 +341,11 @@ void ClickDoor(bool listen) {
     RunDoorScript("Open", x, y, false);
 }
 
-// A click on open ground: the member walks there, or its walk is redirected.
+// A click on open ground: the member walks there, or its walk is redirected;
+// on a square another holds, nothing, as the pointer says.
 void ClickWalk() {
   const int m = Member();
-  if (!IsValidCreature(m)) return;
+  if (!IsValidCreature(m) || CursorSquareHeld()) return;
   CreatureRecord& c = Creatures[m];
   const int slot = GetFighterSlot(m);
   const bool still = c.squareX == c.nextX && c.squareY == c.nextY;

@@ -20,6 +20,8 @@
 #include "rules/conditions.h"
 #include "rules/creature_record.h"
 #include "rules/formation.h"
+#include "state/game_screen_words.h"
+#include "state/map_view_state.h"
 #include "state/party_leader.h"
 
 namespace {
@@ -84,6 +86,68 @@ TEST_F(Walking, APileReachedIsGivenToAPresentMemberNeverToOneWhoHasFallen) {
   EXPECT_EQ(Creatures[2].carried[0].code, 5001u);
   EXPECT_EQ(Creatures[1].carried[0].code, 0u);
   EXPECT_EQ(CurrentMap.At(kLayerObjects0, 6, 2), 0);
+}
+
+// The leader's walk to (5, 1) never ends on a square a creature not of the
+// party holds, whoever it is, seen or not, and whenever it comes there: it
+// stops on the last free square of its path (beside it, it never sets off),
+// and takes from there a pile it was walking to. A member makes way for it
+// and a fallen member's body holds nothing against it.
+TEST_F(Walking, TheLeadersWalkEndsShortOfASquareAnotherHolds) {
+  enum Holder { kTalker, kCaptive, kFoe, kUnseen, kMember, kBody };
+  struct Case {
+    const char* who;
+    Holder holder;
+    int fromX, comesFromX;  // the holder walks onto the goal from comesFromX while the leader walks
+    bool pile;
+    int endX;
+  } cases[] = {
+      {"a talker", kTalker, 1, 5, false, 4},       {"a talker on a pile", kTalker, 1, 5, true, 4},
+      {"a captive", kCaptive, 1, 5, false, 4},     {"a foe out of battle", kFoe, 1, 5, false, 4},
+      {"one out of sight", kUnseen, 1, 5, false, 4}, {"a talker beside it", kTalker, 4, 5, false, 4},
+      {"a foe coming", kFoe, 1, 7, false, 4},      {"a member", kMember, 1, 5, false, 5},
+      {"a body", kBody, 1, 5, false, 5},
+  };
+  for (const Case& k : cases) {
+    SetUp();
+    PartyLeader = kLeader;
+    Place(kLeader, k.fromX, 1);
+    const int other = k.holder == kMember || k.holder == kBody ? 1 : kRunner;
+    Place(other, k.comesFromX, 1);
+    CreatureRecord& o = Creatures[other];
+    o.allegiance = k.holder == kFoe       ? kAllegianceEnemy
+                   : k.holder == kCaptive ? kAllegianceAllyOther
+                   : other == 1           ? kAllegianceParty
+                                          : kAllegianceTalker;
+    if (k.holder == kCaptive) o.formationWords[kHoldFlagWord] = 1;
+    if (k.holder == kUnseen) o.special[kSenseKindWord] = kSenseHiddenOutsideCombat;
+    if (k.holder == kBody) {
+      o.present = 0;
+      FallenPlaces[1] = {5, 1};
+    }
+    if (k.pile) {
+      CurrentMap.At(kLayerObjects0, 5, 1) = 5001;
+      PendingPickUp = PendingPickUpWords{1, -1, 5, 1, 0, 5001};
+    }
+    BuildOccupancyGrids(kLeader);
+    if (k.comesFromX != 5) {
+      ASSERT_EQ(FindCreaturePath(other, k.comesFromX, 1, 5, 1, 0, 0, 0, 0, nullptr, nullptr), kPathFound);
+    }
+    ASSERT_EQ(FindCreaturePath(kLeader, k.fromX, 1, 5, 1, 0, 0, 0, 0, nullptr, nullptr), kPathFound) << k.who;
+    const CreatureRecord& leader = Creatures[kLeader];
+    const auto stands = [](const CreatureRecord& c) {
+      return c.present != 1 || (FighterSlots[c.fighterSlot].pathIndex == -1 && c.pixelX == 24 * c.squareX);
+    };
+    Walk([&] { return stands(leader) && stands(o); });
+    EXPECT_EQ(leader.squareX, k.endX) << k.who;
+    EXPECT_EQ(leader.squareY, 1) << k.who;
+    EXPECT_EQ(LeaderStepEnabled, 1u) << k.who;
+    EXPECT_EQ(o.squareX == 5 && o.squareY == 1, k.holder != kMember) << k.who;
+    if (k.pile) {
+      EXPECT_EQ(leader.carried[0].code, 5001u) << k.who;
+    }
+    EXPECT_EQ(PendingPickUp.pending, 0) << k.who;
+  }
 }
 
 TEST_F(Walking, APartyMemberLeftUnawareByABattleIsAwareAgainOnItsFirstStep) {

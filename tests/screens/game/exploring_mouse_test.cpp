@@ -114,6 +114,47 @@ TEST_F(GameScreen, ThePointerOverACreatureSaysWhatTheClickDoes) {
   EXPECT_EQ(WeaponMode, 1);
 }
 
+// The pointer resting on another's figure with no hover taken (the mouse
+// still since the talk's script ended): what it shows is what a click does.
+// Over one the party sees it refuses, and a click, a right click first or
+// not, walks nobody onto its square; one kept out of sight gives the walk,
+// which stops short of it.
+TEST_F(GameScreen, ThePointerRestingOnAnotherSaysWhatTheClickDoes) {
+  struct Case {
+    const char* who;
+    int32_t allegiance, sense;
+    int button, cursor;
+    bool walks;
+  } cases[] = {
+      {"a talker", kAllegianceTalker, 0, 0, 18, false},   {"a talker, right click first", kAllegianceTalker, 0, 1, 18, false},
+      {"a captive", kAllegianceAllyOther, 0, 0, 18, false}, {"a foe", kAllegianceEnemy, 0, 0, 18, false},
+      {"out of sight", kAllegianceEnemy, kSenseHiddenOutsideCombat, 0, 12, true},
+  };
+  const auto still = [](bool press, int button) {
+    if (press) harness::MouseButton(button, true);
+    screentest::ReadInput();
+    MouseMoved = 0;
+    MapMouseHandler();
+    if (press) harness::MouseButton(button, false);
+    screentest::ReadInput();
+  };
+  for (const Case& k : cases) {
+    LayOutMap(20, 12);
+    const CreatureRecord& leader = Leader(2, 5);
+    CreatureRecord& other = screentest::Place(4, 6, 5, k.allegiance);
+    std::snprintf(other.tag, sizeof other.tag, "Reeve");
+    other.special[kSenseKindWord] = k.sense;
+    MouseAt(ScreenX(6), ScreenY(5));
+    ScreenMode = kModeExploring;  // as the talk's script leaves it
+    still(false, 0);
+    EXPECT_EQ(CursorShape, k.cursor) << k.who;
+    if (k.button == 1) still(true, 1);
+    still(true, 0);
+    EXPECT_EQ(leader.destinationX != -1, k.walks) << k.who;
+    EXPECT_EQ(other.squareX, 6) << k.who;
+  }
+}
+
 // A merchant's trade page, opened by the talk over his figure, closed by its
 // "Return To The Game" away from him: back on the map he is hovered no more,
 // though the pointer has not moved since.
