@@ -302,6 +302,29 @@ int DrawFigureSprite(int figure, int x, int y, uint32_t colour, int offsetFlag) 
   return DrawSheetFrame(kFirstFigureSheet + figure / kFiguresPerSheet, figure % kFiguresPerSheet, x, y, colour);
 }
 
+void ScrollArrowCorner(int slot, int frame, bool down, int left, int top, int width, int height, int* x, int* y) {
+  int inkLeft = 0, inkTop = 0, inkRight = 8, inkBottom = 8;
+  if (!SheetFrameInkBox(slot, frame, &inkLeft, &inkTop, &inkRight, &inkBottom) || inkRight <= inkLeft) {
+    inkLeft = inkTop = 0;
+    inkRight = inkBottom = 8;
+  }
+  *x = left + width - inkRight;
+  *y = down ? top + height - inkBottom : top - inkTop;
+}
+
+int DrawScrollArrow(int frame, int left, int top, int width, int height, uint32_t colour) {
+  int x = 0, y = 0;
+  ScrollArrowCorner(kSheetInterface, frame, frame == kScrollArrowDown, left, top, width, height, &x, &y);
+  return DrawSheetFrame(kSheetInterface, frame, x, y, colour);
+}
+
+int DrawScrollArrowFigure(int figure, int left, int top, int width, int height, uint32_t colour) {
+  int x = 0, y = 0;
+  ScrollArrowCorner(kFirstFigureSheet + figure / kFiguresPerSheet, figure % kFiguresPerSheet,
+                    figure == kScrollArrowDown, left, top, width, height, &x, &y);
+  return DrawFigureSprite(figure, x, y, colour, 0);
+}
+
 int DrawFigureIcon(int xOffset, int yOffset, int figure, int column, int row, uint32_t colour, int outline) {
   if (figure < 0 || figure > kLastFigure) return 0;
   int x = xOffset + column * 8 + 3, y = yOffset + row * 8 + 3;

@@ -56,6 +56,21 @@ constexpr int kLastFigure = 587;
 constexpr int kFirstFigureSheet = 18, kFiguresPerSheet = 196;
 int DrawFigureSprite(int figure, int x, int y, uint32_t colour, int offsetFlag);
 int DrawFigureIcon(int xOffset, int yOffset, int figure, int column, int row, uint32_t colour, int outline);
+// The scroll arrows of the interface sheet, and the figures of the same
+// numbers.
+constexpr int kScrollArrowUp = 485, kScrollArrowDown = 486, kScrollArrowRight = 487, kScrollArrowLeft = 488;
+// Where frame `frame` of sheet `slot`, a scroll arrow, is drawn in the band
+// of pixels that answers a click on it (left, top, width, height; 7 by 7 or
+// more): its drawn pixels flush with the band's right edge, and with its
+// bottom edge for a down arrow, its top edge for the others. So every pixel
+// of the arrow lies in the band, and as far from the band's middle (where a
+// scroll bar's thumb runs) as it can.
+void ScrollArrowCorner(int slot, int frame, bool down, int left, int top, int width, int height, int* x, int* y);
+// Draws the interface sheet's scroll arrow in its band.
+int DrawScrollArrow(int frame, int left, int top, int width, int height, uint32_t colour = 0xFFFFFFFFu);
+// Draws the figure of a scroll arrow (kScrollArrowUp or kScrollArrowDown)
+// in its band.
+int DrawScrollArrowFigure(int figure, int left, int top, int width, int height, uint32_t colour = 0xFFFFFFFFu);
 // Clears the picture to black and draws the logo; the splash fades it in
 // and out through the colour's alpha.
 int DrawLogoScreenImage();

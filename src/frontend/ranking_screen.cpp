@@ -24,7 +24,6 @@ constexpr int kRankingMusicTrack = 7;
 constexpr int kKeyHome = 0xC7, kKeyUp = 0xC8, kKeyPageUp = 0xC9, kKeyEnd = 0xCF, kKeyDown = 0xD0,
               kKeyPageDown = 0xD1;
 constexpr int kArrowX = 264, kArrowUpY = 72, kArrowDownY = 176;
-constexpr int kFrameArrowUp = 485, kFrameArrowDown = 486;
 constexpr uint32_t kArrowLit = 0xFF969696u;
 
 void DrawSmallText(const char* text, int column, int row) {
@@ -35,7 +34,7 @@ void DrawSmallText(const char* text, int column, int row) {
 // taken. True on the press.
 bool ScrollArrow(int frame, int y, const char* name, int32_t cursor, int32_t hoverId) {
   const bool over = MouseInRect(y, kArrowX, 8, 8);
-  DrawSheetFrame(kSheetInterface, frame, kArrowX, y, over ? kArrowLit : 0xFFFFFFFFu);
+  DrawScrollArrow(frame, kArrowX, y, 8, 8, over ? kArrowLit : 0xFFFFFFFFu);
   if (!over) return false;
   SetHoverHint(name);
   CursorShape = cursor;
@@ -115,8 +114,8 @@ int RankingScreen() {
     if (wheel > 0 && first >= 2) move = -3;
     if (wheel < 0 && !atEnd) move = 3;
   }
-  if (first > 1 && ScrollArrow(kFrameArrowUp, kArrowUpY, "Scroll Up", 22, kHoverRankingUp)) move = -3;
-  if (!atEnd && ScrollArrow(kFrameArrowDown, kArrowDownY, "Scroll Down", 23, kHoverRankingDown)) move = 3;
+  if (first > 1 && ScrollArrow(kScrollArrowUp, kArrowUpY, "Scroll Up", 22, kHoverRankingUp)) move = -3;
+  if (!atEnd && ScrollArrow(kScrollArrowDown, kArrowDownY, "Scroll Down", 23, kHoverRankingDown)) move = 3;
   if (move != 0) {
     const int start = RankingWindowStart(first, count, total, move);
     if (start > 0) RequestScoreRanks(start);

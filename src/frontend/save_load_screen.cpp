@@ -47,12 +47,10 @@ constexpr int kKeyPageDown = 0xD1;
 constexpr int kKeyHome = 0xC7;
 constexpr int kKeyEnd = 0xCF;
 
-// The slider's pieces and the arrows of the interface sheet.
+// The slider's pieces of the interface sheet, and where its arrows answer.
 constexpr int kThumbTop = 482;
 constexpr int kThumbMiddle = 483;
 constexpr int kThumbEnd = 484;
-constexpr int kArrowUp = 485;
-constexpr int kArrowDown = 486;
 constexpr int kSliderX = 256;
 constexpr int kArrowUpY = 78;
 constexpr int kArrowDownY = 174;
@@ -252,7 +250,7 @@ void ScrollList(PageFrameState* f) {
   DrawSheetFrame(kSheetInterface, kThumbEnd, kSliderX, 6 * k + 54, colour);
 
   if (SaveListScroll > 0) {
-    DrawSheetFrame(kSheetInterface, kArrowUp, kSliderX, kArrowUpY);
+    DrawScrollArrow(kScrollArrowUp, kSliderX, kArrowUpY, 8, 8);
     if (CursorShape == kCursorMenu && MouseInRect(kArrowUpY, kSliderX, 8, 8)) {
       std::snprintf(SaveListStatus, sizeof SaveListStatus, "%s", "Scroll Up");
       CursorShape = kCursorScrollUp;
@@ -260,7 +258,7 @@ void ScrollList(PageFrameState* f) {
     }
   }
   if (SaveListScroll < most) {
-    DrawSheetFrame(kSheetInterface, kArrowDown, kSliderX, kArrowDownY);
+    DrawScrollArrow(kScrollArrowDown, kSliderX, kArrowDownY, 8, 8);
     if (CursorShape == kCursorMenu && MouseInRect(kArrowDownY, kSliderX, 8, 8)) {
       std::snprintf(SaveListStatus, sizeof SaveListStatus, "%s", "Scroll Down");
       CursorShape = kCursorScrollDown;

@@ -105,7 +105,7 @@ void ScrollByInput(int count, bool atEnd) {
 void ScrollArrows(bool atEnd) {
   if (FeatListScroll > 0) {
     const bool over = MouseInTextRow(6, 31, 5, 2, kLargeText, 0);
-    DrawSheetFrame(13, 485, 264, 48, over ? kArrowHovered : 0xFFFFFFFFu);
+    DrawSheetFrame(kSheetInterface, kScrollArrowUp, 264, 48, over ? kArrowHovered : 0xFFFFFFFFu);
     if (over) {
       SetHint("Scroll Up");
       CursorShape = 22;
@@ -114,7 +114,7 @@ void ScrollArrows(bool atEnd) {
   }
   if (!atEnd) {
     const bool over = MouseInTextRow(22, 31, 5, 2, kLargeText, 0);
-    DrawSheetFrame(13, 486, 264, 184, over ? kArrowHovered : 0xFFFFFFFFu);
+    DrawSheetFrame(kSheetInterface, kScrollArrowDown, 264, 184, over ? kArrowHovered : 0xFFFFFFFFu);
     if (over) {
       SetHint("Scroll Down");
       CursorShape = 23;

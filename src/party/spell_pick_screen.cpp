@@ -80,7 +80,7 @@ void ShiftFirstRow(SpellGrid& g) {
   }
   if (SpellRowOffset < g.firstLevel - kRowSpells) {
     const bool over = MouseInRect(40, 272, 8, 8);
-    DrawSheetFrame(13, 487, 272, 40, over ? kGreyed : 0xFFFFFFFFu);
+    DrawScrollArrow(kScrollArrowRight, 272, 40, 8, 8, over ? kGreyed : 0xFFFFFFFFu);
     if (over) {
       SetHint("Scroll Right");
       CursorShape = 21;
@@ -89,7 +89,7 @@ void ShiftFirstRow(SpellGrid& g) {
   }
   if (SpellRowOffset > 0) {
     const bool over = MouseInRect(40, 264, 8, 8);
-    DrawSheetFrame(13, 488, 264, 40, over ? kGreyed : 0xFFFFFFFFu);
+    DrawScrollArrow(kScrollArrowLeft, 264, 40, 8, 8, over ? kGreyed : 0xFFFFFFFFu);
     if (over) {
       SetHint("Scroll Left");
       CursorShape = 20;

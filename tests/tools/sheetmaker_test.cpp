@@ -226,7 +226,7 @@ TEST(SheetMaker, AHeadingLineRefusedIsOneFaultAndNothingIsWritten) {
       {"interface.txt", "\n\nframe 1 ", "\n#frame 1 ",
        "'frame 1' is written out of use here, and the lines after it would be read in the block before it: a line end or a byte damaged?"},
       {"interface.txt", "\n  k FF0E1018", "\n  q FF0E1018",
-       "no row draws 'q', and 'k', which the palette lacks, is drawn (189 lines from line 40): the letter meant?"},
+       "no row draws 'q', and 'k', which the palette lacks, is drawn (195 lines from line 40): the letter meant?"},
       // A word too many: a palette letter's description, a line joined to a sheet's.
       {"interface.txt", "  k FF0E1018   # outline", "  k FF0E1018   outline",
        "palette lines are a letter or digit and an 8-digit AARRGGBB colour"},

@@ -472,10 +472,6 @@ void AddIconPainters(PainterMap& m) {
       l.Ellipse(c, c, 7.5f, 7.5f, C("red.3"));
       l.Ellipse(c, c, 5.5f, 5.5f, kClear);
       l.Line(c - 5, c + 5, c + 5, c - 5, 2.0f, C("red.3"));
-    } else if (kind == "up" || kind == "down") {
-      const float d = kind == "up" ? -1.0f : 1.0f;
-      l.Polygon({c - 6, c - d * 3, c + 6, c - d * 3, c, c + d * 4}, C("fire.1"));
-      l.Line(c - 5, c - d * 3, c + 5, c - d * 3, 1.0f, C("skin.2"));
     } else if (kind == "turn") {
       l.Polygon({c - 5, 4, c + 5, 4, c, 12}, C("fire.2"));
       l.Polygon({c - 3, 5, c + 3, 5, c, 10}, C("skin.2"));

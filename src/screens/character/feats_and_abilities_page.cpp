@@ -226,7 +226,7 @@ namespace {
 // moves the list by `step`, not past its end.
 void ScrollArrow(int frame, int y, const char* caption, int32_t cursor, int step, int end) {
   const bool over = MouseInRect(y, 8, 304, 8);
-  DrawSheetFrame(kSheetInterface, frame, 304, y, over ? kHoveredArrowColour : 0xFFFFFFFFu);
+  DrawScrollArrow(frame, 8, y, 304, 8, over ? kHoveredArrowColour : 0xFFFFFFFFu);
   if (!over) return;
   SetHoverCaption(caption);
   CursorShape = cursor;
@@ -247,8 +247,8 @@ void ScrollList(int count, bool continues) {
   if (continues && (KeyHeld(kKeyDown) || KeyHeld(kKeyPageDown))) AbilityListScroll = std::min(AbilityListScroll + 1, end);
   if (TakeKey(kKeyEnd)) AbilityListScroll = end;
   if (CursorShape == kCursorRest) {
-    if (continues) ScrollArrow(kArrowDownFrame, 200, "Scroll Down", kCursorScrollDown, kScrollStep, end);
-    if (AbilityListScroll > 0) ScrollArrow(kArrowUpFrame, 24, "Scroll Up", kCursorScrollUp, -kScrollStep, end);
+    if (continues) ScrollArrow(kScrollArrowDown, 200, "Scroll Down", kCursorScrollDown, kScrollStep, end);
+    if (AbilityListScroll > 0) ScrollArrow(kScrollArrowUp, 24, "Scroll Up", kCursorScrollUp, -kScrollStep, end);
   }
   if (AbilityListScroll < 0) AbilityListScroll = 0;
 }

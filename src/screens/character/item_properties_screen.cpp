@@ -22,7 +22,7 @@ constexpr uint32_t kFrameTint = 0xFFBEBEBEu, kFill = 0xFF787878u;
 constexpr int kBorderSheet = 53, kRuleLeft = 85, kRuleRight = 112;
 constexpr int kItemBackdropFigure = 405;
 constexpr int kTypeNameCount = 39;
-constexpr DescriptionBox kDescription = {14, 71, 112, false};
+constexpr DescriptionBox kDescription = {14, 71, false};
 
 // The sentences of the magic items by base type, "" for the types that have
 // none of their own (%i the bonus amount).

@@ -18,7 +18,7 @@ constexpr uint32_t kCaretColour = 0x96FFFFFFu;
 // Scan codes of the keys the pages read besides the kit's.
 constexpr int kKeyReturn = 0x1C, kKeyPadEnter = 0x9C, kKeyHome = 0xC7, kKeyUp = 0xC8, kKeyPageUp = 0xC9,
               kKeyEnd = 0xCF, kKeyDown = 0xD0, kKeyPageDown = 0xD1;
-constexpr int kArrowUpFrame = 485, kArrowDownFrame = 486, kCaretFrame = 497;
+constexpr int kCaretFrame = 497;
 
 // The start of a page's frame: the first 100 characters of the caption
 // under the pointer emptied, the resting cursor.

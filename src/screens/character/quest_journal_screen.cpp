@@ -156,18 +156,18 @@ void ScrollByWheelAndKeys() {
   }
 }
 
+// An arrow figure at the right end of the row that answers for it; true
+// when the pointer is on the row.
+bool ArrowOnRow(int figure, int row) {
+  const bool over = MouseInTextRow(row, 1, 38, 1, 1, 0);
+  DrawScrollArrowFigure(figure, 8, 8 * row, 8 * 38, 8, over ? kHoveredArrowColour : 0xFFFFFFFFu);
+  return over;
+}
+
 void ScrollArrows(bool more) {
   if (CursorShape != kCursorRest) return;
-  if (more) {
-    const bool over = MouseInTextRow(kLastRow, 1, 38, 1, 1, 0);
-    DrawFigureSprite(kArrowDownFrame, 304, 200, over ? kHoveredArrowColour : 0xFFFFFFFFu, 0);
-    if (over && ScrollControl(true, false)) ++BackgroundScroll;
-  }
-  if (BackgroundScroll > 0) {
-    const bool over = MouseInTextRow(kFirstRow, 1, 38, 1, 1, 0);
-    DrawFigureSprite(kArrowUpFrame, 304, 24, over ? kHoveredArrowColour : 0xFFFFFFFFu, 0);
-    if (over && ScrollControl(true, true)) ScrollUp();
-  }
+  if (more && ArrowOnRow(kScrollArrowDown, kLastRow) && ScrollControl(true, false)) ++BackgroundScroll;
+  if (BackgroundScroll > 0 && ArrowOnRow(kScrollArrowUp, kFirstRow) && ScrollControl(true, true)) ScrollUp();
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ constexpr int32_t kCursorInventoryDefault = 11;
 // The menu buttons whose hover sound is played.
 constexpr int32_t kSoundBackToGame = 54, kSoundBack = 63, kSoundForward = 64;
 constexpr int kBackgroundBottom = 8;
+// The squares of pixels that answer for the attack rows' arrows.
+constexpr int kAttackArrowX = 305, kAttackUpArrowY = 113, kAttackDownArrowY = 129, kAttackArrowSize = 7;
 constexpr int kLongestScroll = 64;  // lines a background text can be scrolled by
 
 // Help pages of the alignments 0 to 9 (0: none).
@@ -316,8 +318,8 @@ void BackgroundBox() {
   }
   DrawLinkedText(text, overBox ? kStyleHover : kStylePink, 1, 5, 38, kBackgroundBottom, BackgroundScroll, 1, 1, 1);
   const bool runsOn = LinkedTextOverflow == -1;
-  if (BackgroundScroll > 0) DrawSheetFrame(kSheetInterface, kArrowUpFrame, 304, 40);
-  if (runsOn) DrawSheetFrame(kSheetInterface, kArrowDownFrame, 304, 64);
+  if (BackgroundScroll > 0) DrawScrollArrow(kScrollArrowUp, 8, 8 * 5, 8 * 38, 8);
+  if (runsOn) DrawScrollArrow(kScrollArrowDown, 8, 8 * kBackgroundBottom, 8 * 38, 8);
   if (CursorShape == kCursorLink) return;  // a link of the text is under the pointer
   if (Party() && MouseInRect(48, 8, 312, 16)) {
     ShowCaption("Edit Background (Enter to Confirm)", kCursorEdit);
@@ -373,13 +375,14 @@ void AttackRows() {
   FormatAttackCountModifiers(&g_profile, g_creature);
   const bool canUp = AttackLinesScroll > 0;
   const bool canDown = AttackLinesScroll < 4 && EntryInUse(std::min(AttackLinesScroll + 3, 6));
-  if (canUp) DrawSheetFrame(kSheetInterface, kArrowUpFrame, 304, 112);
-  if (canDown) DrawSheetFrame(kSheetInterface, kArrowDownFrame, 304, 128);
+  if (canUp) DrawScrollArrow(kScrollArrowUp, kAttackArrowX, kAttackUpArrowY, kAttackArrowSize, kAttackArrowSize);
+  if (canDown)
+    DrawScrollArrow(kScrollArrowDown, kAttackArrowX, kAttackDownArrowY, kAttackArrowSize, kAttackArrowSize);
   if (CursorShape == kCursorRest) {
-    if (MouseInRect(113, 305, 7, 7)) {
+    if (MouseInRect(kAttackUpArrowY, kAttackArrowX, kAttackArrowSize, kAttackArrowSize)) {
       ShowCaption("Scroll Up", canUp ? kCursorScrollUp : kCursorRefused);
       if (canUp && TakeLeftClick()) --AttackLinesScroll;
-    } else if (MouseInRect(129, 305, 7, 7)) {
+    } else if (MouseInRect(kAttackDownArrowY, kAttackArrowX, kAttackArrowSize, kAttackArrowSize)) {
       ShowCaption("Scroll Down", canDown ? kCursorScrollDown : kCursorRefused);
       if (canDown && TakeLeftClick()) ++AttackLinesScroll;
     }

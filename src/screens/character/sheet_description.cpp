@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kFirstRow = 5, kLeftColumn = 1, kRightColumn = 38, kWidth = 38;
-constexpr int kArrowX = 304, kUpArrowY = 40;
+constexpr int kWheelTopY = 8 * kFirstRow;
 
 // The second text's own link hover, kept from frame to frame.
 LinkHoverState SideHover = {-1, -1, -1, {}, -1, -1, -1};
@@ -28,7 +28,7 @@ bool DrawSheetDescription(const char* text, const DescriptionBox& box) {
 
 void ScrollSheetDescription(const DescriptionBox& box, bool more) {
   const int wheel = GetMouseWheel();
-  if (wheel != 0 && MouseInRect(kUpArrowY, 8, 304, box.wheelBottomY - kUpArrowY + 1)) {
+  if (wheel != 0 && MouseInRect(kWheelTopY, 8, 304, box.wheelBottomY - kWheelTopY + 1)) {
     if (wheel > 0) LineUp();
     else if (more) ++BackgroundScroll;
   }
@@ -49,8 +49,8 @@ void ScrollSheetDescription(const DescriptionBox& box, bool more) {
   if (CursorShape == kCursorRest && MouseInTextRow(box.bottomRow, kLeftColumn, kWidth, 1, 1, 0) &&
       ScrollControl(more, false) && more)
     ++BackgroundScroll;
-  if (BackgroundScroll > 0) DrawFigureSprite(kArrowUpFrame, kArrowX, kUpArrowY, 0xFFFFFFFFu, 0);
-  if (more) DrawFigureSprite(kArrowDownFrame, kArrowX, box.downArrowY, 0xFFFFFFFFu, 0);
+  if (BackgroundScroll > 0) DrawScrollArrowFigure(kScrollArrowUp, 8 * kLeftColumn, 8 * kFirstRow, 8 * kWidth, 8);
+  if (more) DrawScrollArrowFigure(kScrollArrowDown, 8 * kLeftColumn, 8 * box.bottomRow, 8 * kWidth, 8);
 }
 
 bool ScrollControl(bool offered, bool up) {

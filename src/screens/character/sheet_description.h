@@ -7,7 +7,6 @@
 struct DescriptionBox {
   int bottomRow;        // the last row of the text (and the "Scroll Down" row)
   int wheelBottomY;     // the wheel acts with the pointer at y 40 up to this
-  int downArrowY;       // pixel row of the down arrow mark
   bool lockArrowKeys;   // the arrow keys act once per press (Page keys repeat)
 };
 

@@ -35,7 +35,7 @@ namespace {
 
 constexpr uint32_t kFrameTint = 0xFFAAAAAAu, kFill = 0xFF5F5F5Fu;
 constexpr int kBorderSheet = 53, kRuleLeft = 85, kRuleRight = 112;
-constexpr DescriptionBox kDescription = {10, 87, 80, true};
+constexpr DescriptionBox kDescription = {10, 87, true};
 constexpr int kPartialSaveSpell = 95;  // its single halving save reads "(Partial)"
 
 // A name of a table, "" for a value past its rows.

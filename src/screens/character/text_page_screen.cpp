@@ -28,6 +28,9 @@ constexpr int kLeft = 2, kTop = 2, kRight = 60, kBottom = 33;
 constexpr int kLinesPerStep = 3;
 constexpr int kThumbX = 304, kThumbFirstRow = 3, kThumbLastRow = 23, kThumbTravel = 20;
 constexpr int kThumbTop = 482, kThumbMiddle = 483, kThumbBottom = 484;
+// The pixel rows whose band (x 8 to 311) answers for the up and the down
+// arrow; each arrow is drawn inside its band, above and below the thumb's way.
+constexpr int kUpBandY = 8, kDownBandY = 200;
 constexpr int32_t kCursorDragHand = 100;
 constexpr char kHighlightMark = '\xA3';
 // A bound on the lines a text may be scrolled by while it is measured.
@@ -84,16 +87,16 @@ void ScrollBar() {
 // dragged the arrows are only drawn.
 void ArrowsAndKeys(const char* text, bool live) {
   if (BackgroundScroll > 0) {
-    const bool over = live && CursorShape == kCursorRest && MouseInRect(8, 8, 304, 8);
-    DrawSheetFrame(kSheetInterface, kArrowUpFrame, kThumbX, 12, over ? kHoveredArrowColour : 0xFFFFFFFFu);
+    const bool over = live && CursorShape == kCursorRest && MouseInRect(kUpBandY, 8, 304, 8);
+    DrawScrollArrow(kScrollArrowUp, 8, kUpBandY, 304, 8, over ? kHoveredArrowColour : 0xFFFFFFFFu);
     if (over && ScrollControl(true, true)) ScrollUp(kLinesPerStep);
     if (live && TakeKey(kKeyUp)) ScrollUp(kLinesPerStep);
     if (live && KeyPressed(kKeyPageUp)) ScrollUp(1);
     if (live && TakeKey(kKeyHome)) BackgroundScroll = 0;
   }
   if (RunsPast(text, BackgroundScroll)) {
-    const bool over = live && CursorShape == kCursorRest && MouseInRect(200, 8, 304, 8);
-    DrawSheetFrame(kSheetInterface, kArrowDownFrame, kThumbX, 198, over ? kHoveredArrowColour : 0xFFFFFFFFu);
+    const bool over = live && CursorShape == kCursorRest && MouseInRect(kDownBandY, 8, 304, 8);
+    DrawScrollArrow(kScrollArrowDown, 8, kDownBandY, 304, 8, over ? kHoveredArrowColour : 0xFFFFFFFFu);
     if (over && ScrollControl(true, false)) BackgroundScroll += kLinesPerStep;
     if (live && TakeKey(kKeyDown)) BackgroundScroll += kLinesPerStep;
     if (live && KeyPressed(kKeyPageDown)) ++BackgroundScroll;

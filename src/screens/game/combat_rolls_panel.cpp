@@ -29,6 +29,8 @@ constexpr int kLogStyle = 4;
 constexpr int kLogRight = 34, kLogBottom = 12;
 constexpr int kLogRows = kLogBottom + 1;
 constexpr int kPanelColumns = 23, kPanelRows = 10;  // the panel's large cells
+// The rows of the panel that answer for the up and the down arrow.
+constexpr int kUpArrowRow = 0, kDownArrowRow = 7, kArrowRows = 3;
 constexpr int kKeyHome = 0xC7, kKeyPageUp = 0xC9, kKeyEnd = 0xCF, kKeyPageDown = 0xD1;
 constexpr int kCursorDrag = 100, kCursorScrollUp = 22, kCursorScrollDown = 23, kCursorPointing = 4;
 constexpr uint32_t kGrey = 0xFF969696u, kWhite = 0xFFFFFFFFu, kButtonHover = 0xFFB4B4B4u;
@@ -102,7 +104,7 @@ void ThumbBar(int32_t most) {
 void UpArrow() {
   if (RollsScrollLine <= 0) return;
   uint32_t colour = kWhite;
-  if (CursorShape == kCursorPointing && MouseInTextRow(0, 0, kPanelColumns, 3, 1, 0)) {
+  if (CursorShape == kCursorPointing && MouseInTextRow(kUpArrowRow, 0, kPanelColumns, kArrowRows, 1, 0)) {
     colour = kGrey;
     CursorShape = kCursorScrollUp;
     if (ButtonPressed(0)) {
@@ -110,7 +112,7 @@ void UpArrow() {
       RollsScrollLine = RollsScrollLine > 3 ? RollsScrollLine - 3 : 0;
     }
   }
-  DrawSheetFrame(kSheetInterface, 485, 176, 0, colour);
+  DrawScrollArrow(kScrollArrowUp, 0, 8 * kUpArrowRow, 8 * kPanelColumns, 8 * kArrowRows, colour);
   if (IsKeyDown(kKeyPageUp) && RollsScrollLine > 0) --RollsScrollLine;
   if (TakeKey(kKeyHome)) RollsScrollLine = 0;
 }
@@ -118,7 +120,8 @@ void UpArrow() {
 void DownArrow(int32_t most, bool continues) {
   if (!continues) return;
   uint32_t colour = kWhite;
-  const bool hovered = CursorShape == kCursorPointing && MouseInTextRow(7, 0, kPanelColumns, 3, 1, 0);
+  const bool hovered =
+      CursorShape == kCursorPointing && MouseInTextRow(kDownArrowRow, 0, kPanelColumns, kArrowRows, 1, 0);
   if (hovered) {
     colour = kGrey;
     CursorShape = kCursorScrollDown;
@@ -127,7 +130,7 @@ void DownArrow(int32_t most, bool continues) {
       RollsScrollLine += 3;
     }
   }
-  if (most > 0) DrawSheetFrame(kSheetInterface, 486, 176, 72, colour);
+  if (most > 0) DrawScrollArrow(kScrollArrowDown, 0, 8 * kDownArrowRow, 8 * kPanelColumns, 8 * kArrowRows, colour);
   if (IsKeyDown(kKeyPageDown)) ++RollsScrollLine;
   if (TakeKey(kKeyEnd)) MessageLogChanged = 1;
 }

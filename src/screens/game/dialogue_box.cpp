@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kKeyOne = 0x02, kKeyUp = 0xC8, kKeyPageUp = 0xC9, kKeyDown = 0xD0, kKeyPageDown = 0xD1;
 constexpr int kPortraitFrameSheet = 47, kPortraitFrame = 20, kPortraitSheet = 49;
-constexpr int kMarkSheet = 13, kMarkUp = 485, kMarkDown = 486, kMarkUpLit = 489, kMarkDownLit = 490;
+constexpr int kMarkSheet = 13, kMarkUp = kScrollArrowUp, kMarkDown = kScrollArrowDown, kMarkUpLit = 489, kMarkDownLit = 490;
 // The scroll marks stand at x 304, the upper at y 8 and the lower at y 38;
 // the lower bobs 2 pixels down for the second half of each turn of Tick100.
 constexpr int kMarkX = 304, kMarkUpY = 8, kMarkDownY = 38;

@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kShownEntries = 27;
 constexpr int kNameColumn = 24;
+// The cells at the list's right end that answer for its arrows.
+constexpr int kUpperZoneRow = 1, kLowerZoneRow = 27, kZoneColumn = 36, kZoneColumns = 3, kZoneRows = 2;
 constexpr int kCursorCreature = 8, kCursorScrollUp = 22, kCursorScrollDown = 23, kCursorRefused = 18;
 constexpr uint32_t kButtonHover = 0xFFB4B4B4u, kWhite = 0xFFFFFFFFu;
 constexpr int kActionsButtonFigure = 300;
@@ -63,6 +65,11 @@ void DrawEntry(int index, int row, int hovered, int hoverColumns, bool hoverAllo
     NameCaption(c.name, caption);
     OpenCreaturePage(kPageCharacterRecord, creature, caption);
   }
+}
+
+// An arrow drawn in the zone that answers for it.
+void ZoneArrow(int frame, int row) {
+  DrawScrollArrow(frame, 8 * kZoneColumn, 8 * row, 8 * kZoneColumns, 8 * kZoneRows);
 }
 
 // The arrow zones of a long list: scroll by one entry.
@@ -98,7 +105,8 @@ void LongList(int count, int hovered) {
     if (CurrentTurnIndex < InitiativeScrollTop || CurrentTurnIndex >= InitiativeScrollTop + kShownEntries)
       InitiativeScrollTop = CurrentTurnIndex > most ? most : CurrentTurnIndex;
   }
-  const bool upper = MouseInTextRow(1, 36, 3, 2, 1, 0), lower = MouseInTextRow(27, 36, 3, 2, 1, 0);
+  const bool upper = MouseInTextRow(kUpperZoneRow, kZoneColumn, kZoneColumns, kZoneRows, 1, 0),
+             lower = MouseInTextRow(kLowerZoneRow, kZoneColumn, kZoneColumns, kZoneRows, 1, 0);
   if (MouseInTextRow(0, kNameColumn, 39, 29, 1, 0)) {
     const int wheel = GetMouseWheel();
     if (wheel > 0 && InitiativeScrollTop > 0) --InitiativeScrollTop;
@@ -108,8 +116,8 @@ void LongList(int count, int hovered) {
   const int shownHover = upper || lower ? -1 : hovered;
   for (int i = 0; i < kShownEntries; ++i)
     DrawEntry(InitiativeScrollTop + i, i + 1, shownHover, 15, !upper && !lower);
-  if (InitiativeScrollTop > 0) DrawSheetFrame(kSheetInterface, 485, 304, 8);
-  if (InitiativeScrollTop < most) DrawSheetFrame(kSheetInterface, 486, 304, 224);
+  if (InitiativeScrollTop > 0) ZoneArrow(kScrollArrowUp, kUpperZoneRow);
+  if (InitiativeScrollTop < most) ZoneArrow(kScrollArrowDown, kLowerZoneRow);
 }
 
 void ViewActionsEntry(int count, bool inArrowZone) {

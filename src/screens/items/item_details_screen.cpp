@@ -254,8 +254,8 @@ void Description(int r, bool editable) {
       CopyCut(ItemDescriptionBuffer, kItemDescriptionEditSize, text, kItemDescriptionEditSize - 1);
     }
   }
-  if (BackgroundScroll > 0) DrawSheetFrame(kSheetInterface, kArrowUpFrame, 304, 40);
-  if (runsOn) DrawSheetFrame(kSheetInterface, kArrowDownFrame, 304, 64);
+  if (BackgroundScroll > 0) DrawScrollArrow(kScrollArrowUp, 8, 8 * kDescriptionTop, 8 * 38, 8);
+  if (runsOn) DrawScrollArrow(kScrollArrowDown, 8, 8 * kDescriptionBottom, 8 * 38, 8);
   if (Editing()) return;
   if (MouseInTextRow(kDescriptionTop, 1, 38, 4, 1, 0)) {
     const int wheel = GetMouseWheel();
