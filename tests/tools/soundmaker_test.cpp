@@ -223,6 +223,21 @@ TEST(SoundmakerTest, EveryFaultOfASourceIsReportedOnce) {
        {at("effects.txt", 31) + "the comment ends with a line of its own, 'noise bp=5000:1800"}},
       {"music", "00-stillness.txt", Replace(score, "places.\n", "places."),
        {at("00-stillness.txt", 1) + "the comment ends with a line of its own, 'title Stillness'"}},
+      // A name damaged into another's, a line written out of use by a mark
+      // put in (whole, or taking a first byte or the rest of a line), a
+      // blank lost before a setting, a chord split: each at its line.
+      {"effects", "effects.txt", Replace(effects, "sound Magic_11", "sound Magic_18"),
+       {at("effects.txt", 220) + "'Magic_18' is made twice (also at line 256), and 'Magic_11' nowhere: the name meant?"}},
+      {"effects", "effects.txt", Replace(effects, "  noise bp=700:3200", "  #oise bp=700:3200"),
+       {at("effects.txt", layer - 1) + "'noise bp=700:3200 q=1.4 attack=0.05 decay=0.07 sweep=0.12' is written out of use here"}},
+      {"effects", "effects.txt", Replace(effects, "amp=0.25 attack", "amp=0.25 #ttack"),
+       {at("effects.txt", layer) + "the comment mark takes 'ttack=0.01 decay=0.05' out of the line"}},
+      {"music", "00-stillness.txt", Replace(score, "part celesta", "# part celesta"),
+       {at("00-stillness.txt", 8) + "'part celesta ch=1 prog=8 vol=70 vel=50' is written out of use here, and the notes"}},
+      {"music", "00-stillness.txt", Replace(score, "celesta ch=1", "celestach=1"),
+       {at("00-stillness.txt", 8) + "a part's name holds no setting: 'celestach=1' (a blank lost?)"}},
+      {"music", "04-open-road.txt", Replace(ReadFile(kContent / "music" / "04-open-road.txt"), "f#4+a4:16 |\n", "f#4\ta4:16 |\n"),
+       {at("04-open-road.txt", 10) + "part 'strings' lasts 144 sixteenths, the score 128: this line holds 80, each other"}},
   };
   for (const auto& c : cases) {
     const ToolRun run = RunTool(c.kind, c.source, c.text);

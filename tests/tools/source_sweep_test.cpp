@@ -499,6 +499,15 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {0, "maps/DemoVersion/Map22.txt", "height: 20", "#eight: 20", "'height: 20' is written out of use here, and the header has no"},
       {4, "start/FullVersion/Party.txt", "\"CLEAVE\"\n ", "\"CLEAVE\"# ", "the comment ends with a line of its own, 'feat \\\"IMPROVED INITIATIVE"},
       {4, "start/DemoVersion/People.txt", "\ncreature 4", "#creature 4", "'creature 4' is written out of use here"},
+      // A start's field written out of use, an id damaged into another's, an
+      // enhancement without its sign.
+      {4, "start/DemoVersion/People.txt", "  tag \"Pedlar\"", "  #ag \"Pedlar\"", "'tag \\\"Pedlar\\\"' is written out of use here"},
+      {4, "start/DemoVersion/People.txt", "  tag \"Pedlar\"", "  # tag \"Pedlar\"",
+       "and creature 5, a talker given its sight, has no tag without it"},
+      {4, "start/DemoVersion/People.txt", "  place 21 19 4 5", "  # place 21 19 4 5", "and creature 5 has no place without it"},
+      {4, "start/DemoVersion/People.txt", "creature 20", "creature 2",
+       "creature 2 is given twice (also at start/DemoVersion/Party.txt:"},
+      {4, "start/DemoVersion/People.txt", "\"Light Hammer\" +1", "\"Light Hammer\" 1", "write +1 for an enhancement"},
   };
   for (const auto& c : cases) {
     const SweptTool& tool = kTools[c.tool];

@@ -234,7 +234,7 @@ using namespace std::string_literals;
 const RefusedStart kRefusedStarts[] = {
     {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Moonbeam\"\n", "Bad.txt:5: no item is named 'Moonbeam'"},
     {"creature 4\n name \"X\"\n kind DRAGONISH\n", "Bad.txt:3: no creature kind with a template is named 'DRAGONISH'"},
-    {"creature 5\n name \"X\"\n kind ORC\n place 22 1 1\n", "Bad.txt:1: creature 5 leaves a gap: the next id is 4"},
+    {"creature 5\n name \"X\"\n kind ORC\n place 22 1 1\n", "Bad.txt:1: creature 5 is past the others (0 to 4), and creature 4 is given nowhere: the id meant?"},
     {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n feat \"FLYING\"\n", "Bad.txt:5: no feat is named 'FLYING'"},
     {"creature 4\n name \"X\"\n kind ORC\n", "Bad.txt:1: creature 4 has no place"},
     {"creature 4\n name \"X\"\n party Knight\n", "Bad.txt:1: only creatures 0 to 3 are party members"},
@@ -290,7 +290,26 @@ const RefusedStart kRefusedStarts[] = {
      "Bad.txt:5: 'carry' needs a number from 1 to 999, not '++2'\n", true},
     {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Longsword\" ++1\n",
      "Bad.txt:5: an enhancement is a number from 1 to 5 (written +1 to +5), not '++1'\n", true},
-    {"item 130\n copy \"Longsword\" 6\n", "Bad.txt:2: an enhancement is a number from 1 to 5 (written +1 to +5), not '6'\n", true},
+    {"item 130\n copy \"Longsword\" +6\n", "Bad.txt:2: an enhancement is a number from 1 to 5 (written +1 to +5), not '+6'\n", true},
+    // An enhancement is written with its sign: a bare number after a
+    // prepared row would read as a count.
+    {"item 130\n copy \"Longsword\" 6\n",
+     "Bad.txt:2: '6' after a prepared crafted row is no count (each copy is one item): an enhancement is written +1 to +5\n", true},
+    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Longsword\" 2\n",
+     "Bad.txt:5: '2' after a prepared crafted row is no count (each copy is one item): write +2 for an enhancement\n", true},
+    // A talker given its sight speaks, and needs its tag; a field the block
+    // lacks is said at a comment that writes it out of use, and one whose
+    // first byte the mark took, or a mark glued after a line's words, is
+    // refused at its line.
+    {"creature 4\n name \"X\"\n kind ORC\n side talker\n sight 15\n place 22 1 1\n",
+     "Bad.txt:1: creature 4 is a talker given its sight but no tag: it would see the party and have nothing to say\n", true},
+    {"creature 4\n name \"X\"\n kind ORC\n side talker\n sight 15\n # tag \"Grub\"\n place 22 1 1\n",
+     "Bad.txt:6: 'tag \\\"Grub\\\"' is written out of use here, and creature 4, a talker given its sight, has no tag without it", true},
+    {"creature 4\n name \"X\"\n kind ORC\n # place 22 1 1\n", "Bad.txt:4: 'place 22 1 1' is written out of use here, and creature 4 has no place without it", true},
+    {"creature 4\n name \"X\"\n kind ORC\n #lace 22 1 1\n",
+     "Bad.txt:4: 'place 22 1 1' is written out of use here, and the creature would be built without it, its first byte taken by the mark", true},
+    {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n carry \"Arrows\" #0\n",
+     "Bad.txt:5: the comment mark takes '0' out of the line: a byte damaged or put in?", true},
     {"item 130\n copy \"Longsword\" -1\n", "Bad.txt:2: an enhancement is a number from 1 to 5 (written +1 to +5), not '-1'\n", true},
     {"creature 4\n name \"X\"\n kind ORC\n place 22 1 1\n wear Arms \"Bracers of Armor +2\" 1\n",
      "Bad.txt:5: '1': only a prepared crafted row takes an enhancement\n", true},
@@ -309,8 +328,8 @@ TEST(StartmakerTest, AStartWithoutItsPartyOrWithASourceNotReadFails) {
 }
 
 // Every number of a start is read one way, a sign or none and then digits:
-// an enhancement written "+1", "1" or "01" and a count written "2", "+2" or
-// "02" build the same start.
+// an enhancement written "+1" or "+01" and a count written "2", "+2" or "02"
+// build the same start.
 TEST(StartmakerTest, EveryNumberIsReadOneWay) {
   auto others = [](const std::string& enhancement, const std::string& count, const std::string& place) {
     return "creature 4\n name \"Smith\"\n kind HUMAN\n side ally\n wear RightHand \"Smith's Hammer\"\n"
@@ -321,8 +340,8 @@ TEST(StartmakerTest, EveryNumberIsReadOneWay) {
   const struct {
     const char *enhancement, *count, *place;
   } cases[] = {
-      {"1", "+2", "22 1 1"},
-      {"01", "02", "+22 01 +1"},
+      {"+1", "+2", "22 1 1"},
+      {"+01", "02", "+22 01 +1"},
       {"+01", "002", "022 1 1"},
   };
   for (const auto& c : cases)

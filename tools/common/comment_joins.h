@@ -149,3 +149,21 @@ std::vector<ReadLine> LinesWithJoins(const std::vector<std::string>& lines, Comm
   }
   return read;
 }
+
+// Whether a comment after a line's words (`comment` from its mark to the
+// line's end) is glued to its mark ("#0", "#p=1900 q=0.7") or is a mark
+// alone: the start and sound sources write one "# ...", so such a comment
+// is a mark put in or a byte damaged into one, which took the rest of the
+// line (a count, a setting, a note) out of use.
+inline bool GluedAfterWords(std::string_view comment) {
+  const size_t text = comment.find_first_not_of('#');
+  return text == std::string_view::npos || (comment[text] != ' ' && comment[text] != '\t');
+}
+
+// The one message for such a comment.
+inline std::string GluedCommentMessage(std::string_view comment) {
+  const std::string taken = TrimBlanks(comment.substr(1));
+  return (taken.empty() ? std::string("a comment mark with nothing after it ends the line")
+                        : "the comment mark takes " + QuotedBytes(taken) + " out of the line") +
+         ": a byte damaged or put in? (a comment after a line's words begins '# ')";
+}

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "common/comment_joins.h"
+#include "common/near_names.h"
+#include "common/shown_bytes.h"
 #include "common/source_bytes.h"
 #include "common/source_decimals.h"
 #include "common/source_lines.h"
@@ -75,6 +77,28 @@ void NeedRange(const std::string& where, const std::string& name, double v, doub
 
 void CheckLineBytes(const std::string& where, const CommentedLine& line) {
   if (const std::string fault = RefusedLineFault(line); !fault.empty()) Fail(where, fault);
+}
+
+void CheckCommentAfterWords(const std::string& where, const CommentedLine& line) {
+  if (!line.comment.empty() && !Words(line.text).empty() && GluedAfterWords(line.comment))
+    Fail(where, GluedCommentMessage(line.comment));
+}
+
+bool MayBeHeadingWord(const std::string& written, const std::string& word) {
+  return MayBeginWithWord(written, word) || OneByteApart(written, word) ||
+         (written.size() > word.size() && written.compare(0, word.size(), word) == 0);
+}
+
+std::string LineOutOfUse(const std::string& comment, const std::vector<std::string>& words,
+                         const std::function<bool(const std::vector<std::string>&)>& isLine, bool* damaged) {
+  auto reads = [&](std::string_view h) {
+    const std::vector<std::string> w = LineWords(h.substr(0, CommentMark(h)));
+    return !w.empty() && std::find(words.begin(), words.end(), w[0]) != words.end() && isLine(w);
+  };
+  std::string line = HeadingOutOfUse(comment, {}, reads);
+  for (size_t i = 0; line.empty() && i < words.size(); ++i) line = HeadingOutOfUse(comment, {words[i]}, reads);
+  *damaged = !line.empty() && line != CommentText(comment);
+  return TrimBlanks(std::string_view(line).substr(0, CommentMark(line)));
 }
 
 // The canonical 44-byte header: RIFF, WAVE, a 16-byte "fmt " chunk, "data".

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -77,6 +76,8 @@ struct ReadRecipe {
   int line = 0;
   bool refused = false;  // its sound line was refused
   bool layered = false;  // a layer line follows it, read or refused
+  int layerOutOfUseLine = 0;  // a comment that writes a layer of it out of use
+  std::string layerOutOfUse;
 };
 
 std::vector<double> Numbers(const std::string& where, const std::string& text) {
@@ -101,10 +102,9 @@ SoundSweep ParseSweep(const std::string& where, const std::string& text) {
   return s;
 }
 
-bool IsWave(const std::string& word) {
-  static const std::set<std::string> waves = {"sine", "tri", "square", "saw", "noise", "dust", "fm"};
-  return waves.count(word) > 0;
-}
+const std::vector<std::string> kWaves = {"sine", "tri", "square", "saw", "noise", "dust", "fm"};
+
+bool IsWave(const std::string& word) { return std::find(kWaves.begin(), kWaves.end(), word) != kWaves.end(); }
 
 SoundLayer ParseLayer(const std::string& where, const std::vector<std::string>& words) {
   SoundLayer l;
@@ -413,6 +413,11 @@ std::vector<ReadRecipe> ParseRecipes(const std::string& file, const std::string&
   // refuses its line and is read into a sound begun there.
   int outOfUseLine = 0;
   std::string outOfUse;
+  struct Twice {
+    size_t first, second;
+    std::string name;
+  };
+  std::vector<Twice> twice;  // the sounds made twice
   for (const SoundLine& line : SoundLines(text, IsRecipeLine)) {
     const std::string where = file + ":" + std::to_string(line.number);
     ReadingAt(file, line.number);
@@ -425,6 +430,21 @@ std::vector<ReadRecipe> ParseRecipes(const std::string& file, const std::string&
         return !w.empty() && (w[0] == "sound" || w[0] == "loop") && IsRecipeLine(w, true);
       });
       if (!outOfUse.empty()) outOfUseLine = line.number;
+      // A layer written out of use: with its first byte taken by the mark, a
+      // damaged byte; as an author writes it, a comment, unless its sound then
+      // has no layer (said here).
+      bool damaged = false;
+      const std::string layer =
+          outOfUse.empty() && !recipes.empty()
+              ? LineOutOfUse(line.line.comment, kWaves, [](const std::vector<std::string>& w) { return IsRecipeLine(w, true); }, &damaged)
+              : "";
+      if (!layer.empty() && damaged) {
+        faults->Keep([&] { Fail(where, OutOfUseMessage(layer, "the sound would be made without it, its first byte taken by the mark")); });
+        recipes.back().layered = true;
+      } else if (!layer.empty() && recipes.back().layerOutOfUseLine == 0) {
+        recipes.back().layerOutOfUseLine = line.number;
+        recipes.back().layerOutOfUse = layer;
+      }
     } else if (outOfUseLine > 0) {
       faults->Keep([&] {
         Fail(file + ":" + std::to_string(outOfUseLine),
@@ -439,12 +459,17 @@ std::vector<ReadRecipe> ParseRecipes(const std::string& file, const std::string&
     else if (!words.empty() && !recipes.empty()) recipes.back().layered = true;
     const bool read = !line.joined && faults->Keep([&] {
       CheckLineBytes(where, line.line);
+      if (line.joinFault.empty()) CheckCommentAfterWords(where, line.line);
       if (words.empty()) return;
       if (!keyword.empty()) {
         ReadHeading(where, words, &recipes.back().recipe);
+        // A sound made twice is said once all are read; the later may be any.
         std::string& name = recipes.back().recipe.name;
         for (size_t k = 0; k + 1 < recipes.size(); ++k)
-          if (recipes[k].recipe.name == name) Fail(where, QuotedBytes(std::exchange(name, "")) + " is made twice");
+          if (recipes[k].recipe.name == name) {
+            twice.push_back({k, recipes.size() - 1, std::exchange(name, "")});
+            return;
+          }
         recipes.back().refused = false;
         return;
       }
@@ -459,9 +484,47 @@ std::vector<ReadRecipe> ParseRecipes(const std::string& file, const std::string&
         begin(line.number, SoundNameOf(joined, word));
   }
   ReadingAt(file, 0);
+  // A sound made twice, one of the two a name damaged into the other's
+  // while the sound it named is made nowhere: said at the one that stands
+  // where that sound would in the game's order, else at the one out of step
+  // with the sounds beside it, else at the later.
+  const auto expected = ExpectedNames();
+  std::vector<std::string> unmade;
+  for (const std::string& name : expected)
+    if (std::none_of(recipes.begin(), recipes.end(), [&](const ReadRecipe& r) { return r.recipe.name == name; }) &&
+        std::none_of(twice.begin(), twice.end(), [&](const Twice& t) { return t.name == name; }))
+      unmade.push_back(name);
+  for (const Twice& t : twice) {
+    const auto order = [&](size_t k) {
+      const std::string& name = k == t.second ? t.name : recipes[k].recipe.name;
+      return std::find(expected.begin(), expected.end(), name) - expected.begin();
+    };
+    const auto inStep = [&](size_t k) {
+      return (k > 0 && order(k - 1) == order(k) - 1) || (k + 1 < recipes.size() && order(k + 1) == order(k) + 1);
+    };
+    // Where the sound made nowhere would stand: its neighbours in the game's order beside it.
+    const auto fitsUnmade = [&](size_t k) {
+      if (unmade.size() != 1) return false;
+      const auto missing = std::find(expected.begin(), expected.end(), unmade[0]) - expected.begin();
+      return (k > 0 && order(k - 1) == missing - 1) || (k + 1 < recipes.size() && order(k + 1) == missing + 1);
+    };
+    const bool firstDamaged = fitsUnmade(t.first) != fitsUnmade(t.second) ? fitsUnmade(t.first)
+                                                                          : inStep(t.second) && !inStep(t.first);
+    const size_t at = firstDamaged ? t.first : t.second, other = firstDamaged ? t.second : t.first;
+    faults->Keep([&] {
+      Fail(file + ":" + std::to_string(recipes[at].line),
+           QuotedBytes(t.name) + " is made twice (also at line " + std::to_string(recipes[other].line) + ")" +
+               (unmade.size() == 1 ? ", and " + QuotedBytes(unmade[0]) + " nowhere: the name meant?" : ""));
+    });
+  }
   for (const ReadRecipe& r : recipes)
     if (!r.refused && !r.layered)
-      faults->Keep([&] { Fail(file + ":" + std::to_string(r.line), QuotedBytes(r.recipe.name) + " has no layers"); });
+      faults->Keep([&] {
+        const std::string lacks = QuotedBytes(r.recipe.name) + " has no layers";
+        if (r.layerOutOfUseLine > 0)
+          Fail(file + ":" + std::to_string(r.layerOutOfUseLine), OutOfUseMessage(r.layerOutOfUse, lacks + " without it"));
+        Fail(file + ":" + std::to_string(r.line), lacks);
+      });
   return recipes;
 }
 

@@ -51,6 +51,10 @@ struct Part {
   // Whether its bars are checked: not after a fault of the part or the
   // score's length, which would put every later bar line out.
   bool timed = true;
+  // Where each of its note lines is, and the ticks it holds; where it first
+  // ran past the score's end.
+  std::vector<std::pair<std::string, int>> lines;
+  std::string overrun;
 };
 
 struct Score {
@@ -124,6 +128,9 @@ void ParseNotes(const std::string& where, const std::string& text, const Score& 
   const int bar = score.meter * kDivision;
   for (const auto& w : words) {
     if (w == "|") {
+      // A part that ran past the score's end on this line is said so here.
+      if (part->timed && *tick % bar != 0 && part->overrun == where)
+        Fail(where, "part " + QuotedBytes(part->name) + " runs past the score's " + std::to_string(score.bars) + " bars");
       if (part->timed && *tick % bar != 0)
         Fail(where, "bar line " + std::to_string(*tick / bar + 1) + " of part " + QuotedBytes(part->name) + " falls inside a bar");
       continue;
@@ -140,8 +147,7 @@ void ParseNotes(const std::string& where, const std::string& text, const Score& 
       *duration = sixteenths * kTicksPerSixteenth;
       body = w.substr(0, colon);
     }
-    if (part->timed && *duration > score.Ticks() - *tick)
-      Fail(where, "part " + QuotedBytes(part->name) + " runs past the score's " + std::to_string(score.bars) + " bars");
+    if (part->timed && *duration > score.Ticks() - *tick && part->overrun.empty()) part->overrun = where;
     if (body != "r") {
       size_t start = 0;
       for (;;) {
@@ -231,11 +237,17 @@ Score ParseScore(const std::string& file, const std::string& text) {
   s.file = file;
   // The heading lines the score holds, by the word they may begin with: a
   // comment holds such a line joined to it only when the score holds none.
+  // A heading line damaged, or written out of use (at a comment line, its
+  // first byte perhaps taken by the mark), counts as given.
   std::set<std::string> given;
   for (const SoundLine& line : SoundLines(text, [](const std::vector<std::string>&, bool) { return false; })) {
-    const auto words = Words(line.line.text);
+    auto words = Words(line.line.text);
+    bool damaged = false;
+    if (words.empty())
+      words = Words(LineOutOfUse(line.line.comment, {"title", "tempo", "meter", "bars"},
+                                 [](const std::vector<std::string>& w) { return IsScoreLine(w, true, {}); }, &damaged));
     for (const char* word : {"title", "tempo", "meter", "bars"})
-      if (!words.empty() && MayBeginWithWord(words[0], word)) given.insert(word);
+      if (!words.empty() && MayBeHeadingWord(words[0], word)) given.insert(word);
   }
   const auto lines =
       SoundLines(text, [&](const std::vector<std::string>& words, bool glued) { return IsScoreLine(words, glued, given); });
@@ -244,12 +256,34 @@ Score ParseScore(const std::string& file, const std::string& text) {
   SoundFaults faults;
   bool lengthRefused = false;  // a tempo, meter or bars line refused: no part is timed
   bool partMayBegin = false;   // a line before the parts refused: it may have been a part line
-  // The length of the part read last, checked as the next part or the score ends.
+  // A part or bars line a comment writes out of use: the notes after a part
+  // line so written would be read in the part before it, and a score
+  // without its bars line lacks its length.
+  int partOutOfUseLine = 0, barsOutOfUseLine = 0;
+  std::string partOutOfUse, barsOutOfUse;
+  // The length of the part read last, checked as the next part or the
+  // score ends: a part of too many or too few sixteenths is said at the one
+  // line of it that holds another share of the score than each of its
+  // others (a chord split in two adds a note), else where it ran past the
+  // score's end, else as it ends.
   auto PartEnds = [&](const std::string& where) {
     if (s.parts.empty() || !s.parts.back().timed || tick == s.Ticks()) return;
+    const Part& part = s.parts.back();
+    const std::string lasts = "part " + QuotedBytes(part.name) + " lasts " + std::to_string(tick / kTicksPerSixteenth) +
+                              " sixteenths, the score " + std::to_string(s.Ticks() / kTicksPerSixteenth);
     faults.Keep([&] {
-      Fail(where, "part " + QuotedBytes(s.parts.back().name) + " lasts " + std::to_string(tick / kTicksPerSixteenth) +
-                      " sixteenths, the score " + std::to_string(s.Ticks() / kTicksPerSixteenth));
+      const int share = part.lines.size() > 1 && s.Ticks() % static_cast<int>(part.lines.size()) == 0
+                            ? s.Ticks() / static_cast<int>(part.lines.size())
+                            : -1;
+      const auto odd = [&](const std::pair<std::string, int>& l) { return l.second != share; };
+      if (share > 0 && std::count_if(part.lines.begin(), part.lines.end(), odd) == 1) {
+        const auto& line = *std::find_if(part.lines.begin(), part.lines.end(), odd);
+        Fail(line.first, lasts + ": this line holds " + std::to_string(line.second / kTicksPerSixteenth) +
+                             ", each other line of the part " + std::to_string(share / kTicksPerSixteenth));
+      }
+      if (!part.overrun.empty())
+        Fail(part.overrun, "part " + QuotedBytes(part.name) + " runs past the score's " + std::to_string(s.bars) + " bars");
+      Fail(where, lasts);
     });
   };
   for (const SoundLine& sourceLine : lines) {
@@ -262,9 +296,44 @@ Score ParseScore(const std::string& file, const std::string& text) {
     // bars line refused before the parts leaves them untimed, a part line
     // begins a part, and any other line of a part is its notes.
     const std::string head = words.empty() ? "" : words[0];
-    const bool partLine = MayBeginWithWord(head, "part"), titleLine = MayBeginWithWord(head, "title");
+    const bool partLine = MayBeHeadingWord(head, "part"), titleLine = MayBeHeadingWord(head, "title");
     const bool lengthLine =
-        MayBeginWithWord(head, "tempo") || MayBeginWithWord(head, "meter") || MayBeginWithWord(head, "bars");
+        MayBeHeadingWord(head, "tempo") || MayBeHeadingWord(head, "meter") || MayBeHeadingWord(head, "bars");
+    if (words.empty() && !sourceLine.joined) {
+      // A heading written out of use: with its first byte taken by the
+      // mark, a damaged byte; a part line before notes, or the bars line of
+      // a score that then has none, as an author writes it.
+      bool damaged = false;
+      const std::string heading = LineOutOfUse(
+          sourceLine.line.comment, {"part", "title", "tempo", "meter", "bars"},
+          [&](const std::vector<std::string>& w) { return IsScoreLine(w, true, {}); }, &damaged);
+      if (damaged) {
+        faults.Keep([&] { Fail(where, OutOfUseMessage(heading, "the score would be read without it, its first byte taken by the mark")); });
+        if (heading.rfind("part", 0) == 0) {
+          PartEnds(where);
+          s.parts.emplace_back().timed = false;
+        } else if (s.parts.empty() && heading.rfind("title", 0) != 0) {
+          lengthRefused = true;
+        }
+      } else if (heading.rfind("part", 0) == 0) {
+        partOutOfUseLine = sourceLine.number, partOutOfUse = heading;
+      } else if (heading.rfind("bars", 0) == 0 && barsOutOfUseLine == 0) {
+        barsOutOfUseLine = sourceLine.number, barsOutOfUse = heading;
+      }
+    }
+    if (!words.empty() && partOutOfUseLine > 0) {
+      // Notes after a part line written out of use: its fault, at the
+      // comment, and the notes read into a part begun there.
+      const int at = std::exchange(partOutOfUseLine, 0);
+      if (!partLine && !titleLine && !lengthLine) {
+        const std::string commentWhere = file + ":" + std::to_string(at);
+        PartEnds(commentWhere);
+        faults.Keep([&] { Fail(commentWhere, OutOfUseMessage(partOutOfUse, "the notes after it would be read in the part before it")); });
+        s.parts.emplace_back().timed = false;
+        tick = 0;
+        duration = kDivision;
+      }
+    }
     // Notes before the parts after a refused line, which may have been the
     // first part's, are read into a part begun untimed.
     if (!words.empty() && !partLine && !titleLine && !lengthLine && s.parts.empty() && partMayBegin)
@@ -282,6 +351,7 @@ Score ParseScore(const std::string& file, const std::string& text) {
     }
     const bool read = !sourceLine.joined && faults.Keep([&] {
       CheckLineBytes(where, sourceLine.line);
+      if (sourceLine.joinFault.empty()) CheckCommentAfterWords(where, sourceLine.line);
       if (words.empty()) return;
       const std::string& key = words[0];
       const size_t unshown = partLine || lengthLine || titleLine ? UnshownByte(key, false) : std::string::npos;
@@ -317,10 +387,15 @@ Score ParseScore(const std::string& file, const std::string& text) {
         // A name holds what the fonts show, as a word of every source does.
         if (const size_t unshown = UnshownByte(words[1], false); unshown != std::string::npos)
           Fail(where, UnshownByteMessage(key, words[1], unshown));
+        // A setting is no word of a name: "brassch=1" lost its blank.
+        if (words[1].find('=') != std::string::npos)
+          Fail(where, "a part's name holds no setting: " + QuotedBytes(words[1]) + " (a blank lost?)");
         part.name = words[1];
         if (!lengthRefused) {
           // A fault of the score's length is the score's: reported at its first part alone.
           length = true;
+          if (s.bars == 0 && barsOutOfUseLine > 0)
+            Fail(file + ":" + std::to_string(barsOutOfUseLine), OutOfUseMessage(barsOutOfUse, "the score has no 'bars' without it"));
           if (s.bars == 0) Fail(where, "'bars' must come before the parts");
           const int64_t seconds = int64_t{s.bars} * s.meter * 60 / s.tempo;
           if (seconds > platform::kMidiLongestSong)
@@ -332,7 +407,9 @@ Score ParseScore(const std::string& file, const std::string& text) {
         part.timed = !lengthRefused;
       } else {
         if (s.parts.empty()) Fail(where, "notes before any part");
+        const int before = tick;
         ParseNotes(where, line, s, &s.parts.back(), &tick, &duration);
+        s.parts.back().lines.push_back({where, tick - before});
       }
     });
     if (read && !sourceLine.joinFault.empty()) faults.Keep([&] { Fail(where, sourceLine.joinFault); });

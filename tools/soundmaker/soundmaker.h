@@ -58,6 +58,20 @@ void NeedRange(const std::string& where, const std::string& name, double v, doub
 // Refuses a source line that holds a byte no line may hold, its comment
 // too (common/refused_lines.h `RefusedLineFault`).
 void CheckLineBytes(const std::string& where, const CommentedLine& line);
+// Refuses a comment after a line's words glued to its mark, or a mark
+// alone there (common/comment_joins.h `GluedAfterWords`): a mark put in
+// or a byte damaged into one took the rest of the line out of use.
+void CheckCommentAfterWords(const std::string& where, const CommentedLine& line);
+// Whether a line's first word may be `word` one byte off: as MayBeginWithWord
+// tells, or with a byte lost or put in ("tite", "titleGrevenholt").
+bool MayBeHeadingWord(const std::string& written, const std::string& word);
+// The heading a comment line writes out of use (common/comment_joins.h
+// `HeadingOutOfUse`) whose first word is one of `words` and whose words
+// `isLine` reads whole; empty for none. *damaged: its first byte is taken
+// by the mark ("#oise hp=2500", "#itle Grevenholt"), which no author
+// writes.
+std::string LineOutOfUse(const std::string& comment, const std::vector<std::string>& words,
+                         const std::function<bool(const std::vector<std::string>&)>& isLine, bool* damaged);
 
 // A value of a sound's layer that may sweep: "a" or "a:b" (exponential from
 // a to b over the sweep time).

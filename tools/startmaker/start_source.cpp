@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/comment_joins.h"
+#include "common/near_names.h"
 #include "common/shown_bytes.h"
 #include "common/source_bytes.h"
 #include "common/source_faults.h"
@@ -173,11 +174,13 @@ class Reader {
       const std::string_view comment = std::string_view(text).substr(w.comment);
       const size_t at = JoinedLineAt(comment, [this](std::string_view tail) { return IsStartLine(tail); }, !w.words.empty());
       if (at != std::string::npos) return Refuse(JoinedLineMessage(comment, at));
+      if (!w.words.empty() && GluedAfterWords(comment)) return Refuse(GluedCommentMessage(comment));
       // A creature or item line written out of use leaves its lines to the block before it.
       const std::string heading = HeadingOutOfUse(comment, {"creature", "item"}, [this](std::string_view h) {
         return (h.rfind("creature", 0) == 0 || h.rfind("item", 0) == 0) && IsStartLine(h);
       });
       if (w.words.empty() && !heading.empty()) out_->faults.OutOfUse(file_, line_, heading);
+      if (w.words.empty() && heading.empty() && !passing_ && (creature_ >= 0 || row_ >= 0)) return FieldOutOfUse(comment);
     }
     if (w.words.empty()) return;
     words_ = std::move(w.words);
@@ -222,6 +225,30 @@ class Reader {
       if (scratch.faults.Clean()) return true;
     }
     return false;
+  }
+
+  // A comment in a block that writes one of its fields out of use: as an
+  // author writes it ("# place 21 19 4 5", "#place ..."), kept for the block,
+  // whose lack of a field it needs is then said here; with the field's first
+  // byte taken by the mark ("#lace 21 19 4 5"), a damaged byte, refused.
+  void FieldOutOfUse(std::string_view comment) {
+    const bool creature = creature_ >= 0;
+    auto isField = [&](std::string_view h) {
+      const Words w = Split(std::string(h));
+      return !w.words.empty() && !w.quoted[0] &&
+             (creature ? IsField(kCreatureFields, w.words[0]) : IsField(kRowFields, w.words[0])) && IsStartLine(h);
+    };
+    std::string field = HeadingOutOfUse(comment, {}, isField);
+    auto glued = [&](const char* const* first, const char* const* last) {
+      for (; field.empty() && first != last; ++first) field = HeadingOutOfUse(comment, {std::string_view(*first)}, isField);
+    };
+    if (creature) glued(std::begin(kCreatureFields), std::end(kCreatureFields));
+    else glued(std::begin(kRowFields), std::end(kRowFields));
+    if (field.empty()) return;
+    if (field != CommentText(comment))
+      return Refuse(OutOfUseMessage(field, std::string(creature ? "the creature" : "the crafted row") +
+                                               " would be built without it, its first byte taken by the mark"));
+    (creature ? C().outOfUse : R().outOfUse).push_back({Split(field).words[0], field, line_});
   }
 
   // A line's own fault: the line is refused whole, and the lines after it
@@ -307,11 +334,20 @@ class Reader {
     row_ = static_cast<int>(out_->rows.size()) - 1;
   }
 
-  // The number after a prepared row's name: its enhancement, 1 to 5, read
-  // as every number of a start is ("+1" as the sources write it, "1", "01").
+  // The number after a prepared row's name: its enhancement, +1 to +5,
+  // written with its sign ("+1", "+01"). A bare number is refused: it would
+  // read as a count, and a crafted copy is one item.
   bool Enhancement(size_t i, int* out) {
-    if (!ParseInt(words_[i], 1, 5, out)) {
-      Refuse("an enhancement is a number from 1 to 5 (written +1 to +5), not " + QuotedBytes(words_[i]));
+    const std::string& word = words_[i];
+    long long bare = 0;
+    if (!word.empty() && word[0] != '+' && word[0] != '-' && ReadWholeNumber(word, &bare)) {
+      Refuse(QuotedBytes(word) + " after a prepared crafted row is no count (each copy is one item): " +
+             (bare >= 1 && bare <= 5 ? "write +" + std::to_string(bare) + " for an enhancement"
+                                     : std::string("an enhancement is written +1 to +5")));
+      return false;
+    }
+    if (!ParseInt(word, 1, 5, out)) {
+      Refuse("an enhancement is a number from 1 to 5 (written +1 to +5), not " + QuotedBytes(word));
       return false;
     }
     return true;
@@ -530,9 +566,57 @@ void ReadStartSource(const std::string& fileName, const std::string& text, Start
   out->errors = out->faults.Messages();
 }
 
+namespace {
+
+// The block that bears the one damaged creature id of a start, if its ids
+// read so: one id given nowhere while one block's id, a byte from it, is
+// past the others or a second of an id (of two, the one that stands where
+// the id given nowhere would, else the one out of step with the blocks
+// beside it, else the later). -1 when the ids are sound, hold
+// more than one fault or are too few to tell (a start without its party).
+int DamagedId(const std::vector<StartCreature>& creatures, int* missing) {
+  const int n = static_cast<int>(creatures.size());
+  if (n < kPartySize) return -1;
+  std::map<int, std::vector<int>> blocks;
+  for (int i = 0; i < n; ++i) blocks[creatures[static_cast<size_t>(i)].id].push_back(i);
+  std::vector<int> lacking, odd;
+  for (int id = 0; id < n; ++id)
+    if (!blocks.count(id)) lacking.push_back(id);
+  int oddIds = 0;
+  for (const auto& [id, list] : blocks)
+    if (id >= n || list.size() > 1) odd.insert(odd.end(), list.begin(), list.end()), ++oddIds;
+  if (lacking.size() != 1 || oddIds != 1 || odd.size() > 2 ||
+      !OneByteApart(std::to_string(creatures[static_cast<size_t>(odd[0])].id), std::to_string(lacking[0])))
+    return -1;
+  *missing = lacking[0];
+  auto inStep = [&](int i) {
+    const int id = creatures[static_cast<size_t>(i)].id;
+    return (i > 0 && creatures[static_cast<size_t>(i - 1)].id == id - 1) ||
+           (i + 1 < n && creatures[static_cast<size_t>(i + 1)].id == id + 1);
+  };
+  auto fitsMissing = [&](int i) {
+    return (i > 0 && creatures[static_cast<size_t>(i - 1)].id == *missing - 1) ||
+           (i + 1 < n && creatures[static_cast<size_t>(i + 1)].id == *missing + 1);
+  };
+  if (odd.size() == 2 && fitsMissing(odd[0]) != fitsMissing(odd[1])) return fitsMissing(odd[0]) ? odd[0] : odd[1];
+  if (odd.size() == 2 && inStep(odd[1]) && !inStep(odd[0])) return odd[0];
+  return odd.back();
+}
+
+}  // namespace
+
 void CheckStartSource(StartSource* source) {
-  auto fault = [source](const std::string& file, int line, const std::string& message) {
-    source->errors.push_back(file + ":" + std::to_string(line) + ": " + message);
+  std::set<std::string> said;  // one message a line
+  auto fault = [source, &said](const std::string& file, int line, const std::string& message) {
+    const std::string place = file + ":" + std::to_string(line) + ":";
+    if (said.insert(place).second) source->errors.push_back(place + " " + message);
+  };
+  // A field the block lacks, said at a comment that writes it out of use
+  // when there is one.
+  auto lacks = [&fault](const auto& block, const char* key, const std::string& lack, const std::string& message) {
+    for (const FieldOutOfUse& f : block.outOfUse)
+      if (f.key == key) return fault(block.file, f.line, OutOfUseMessage(f.heading, lack + " without it"));
+    fault(block.file, block.line, message);
   };
   // Items named after the sources' own crafted rows.
   for (StartCreature& c : source->creatures)
@@ -545,39 +629,64 @@ void CheckStartSource(StartSource* source) {
       if (item.code == 0) fault(c.file, item.line, "no item is named " + QuotedBytes(item.rowName));
     }
 
+  // One id damaged into another is one fault, at its block.
+  int missing = 0;
+  const int damaged = DamagedId(source->creatures, &missing);
   std::map<int, const StartCreature*> byId;
   for (const StartCreature& c : source->creatures) {
+    const std::string creature = "creature " + std::to_string(c.id);
+    if (damaged >= 0 && &c == &source->creatures[static_cast<size_t>(damaged)]) {
+      const auto first = byId.find(c.id);
+      const StartCreature* other = first != byId.end() ? first->second : nullptr;
+      for (const StartCreature& o : source->creatures)
+        if (!other && o.id == c.id && &o != &c) other = &o;
+      fault(c.file, c.line,
+            creature + (other ? " is given twice (also at " + other->file + ":" + std::to_string(other->line) + ")"
+                              : " is past the others (0 to " + std::to_string(source->creatures.size() - 1) + ")") +
+                ", and creature " + std::to_string(missing) + " is given nowhere: the id meant?");
+      continue;
+    }
     if (byId.count(c.id)) {
-      fault(c.file, c.line, "creature " + std::to_string(c.id) + " is given twice");
+      fault(c.file, c.line, creature + " is given twice");
       continue;
     }
     byId[c.id] = &c;
-    if (c.name.empty()) fault(c.file, c.line, "creature " + std::to_string(c.id) + " has no name");
-    if (c.map < 0) fault(c.file, c.line, "creature " + std::to_string(c.id) + " has no place");
     const bool partyId = c.id < kPartySize;
-    if (partyId != c.party)
-      fault(c.file, c.line, partyId ? "creatures 0 to 3 are the party: give their class with 'party'"
-                                    : "only creatures 0 to 3 are party members");
-    if (!c.party && c.kind == 0) fault(c.file, c.line, "a creature beyond the party needs its kind");
+    if (partyId && !c.party)
+      lacks(c, "party", creature + " has no class", "creatures 0 to 3 are the party: give their class with 'party'");
+    if (!partyId && c.party) fault(c.file, c.line, "only creatures 0 to 3 are party members");
+    if (!partyId && !c.party && c.kind == 0)
+      lacks(c, "kind", creature + " has no kind", "a creature beyond the party needs its kind");
+    if (c.name.empty()) lacks(c, "name", creature + " has no name", creature + " has no name");
+    if (c.map < 0) lacks(c, "place", creature + " has no place", creature + " has no place");
     if (c.party && c.creatureClass == 0) fault(c.file, c.line, "a party member needs its class");
-    if (c.party && !c.hasAbilities) fault(c.file, c.line, "a party member needs its abilities");
+    if (c.party && !c.hasAbilities)
+      lacks(c, "abilities", creature + " has no abilities", "a party member needs its abilities");
+    // A talker speaks when it sees the party: one given its sight says what its tag names.
+    if (c.allegiance == kAllegianceTalker && c.sight >= 0 && c.tag.empty())
+      lacks(c, "tag", creature + ", a talker given its sight, has no tag",
+            creature + " is a talker given its sight but no tag: it would see the party and have nothing to say");
     int carried = 0;
     for (const StartItem& item : c.items) carried += item.place == 0 ? 1 : 0;
     if (carried > kCarriedPairs) fault(c.file, c.line, "a creature carries at most 16 items");
   }
-  for (int id = 0; id < kPartySize; ++id)
-    if (!source->creatures.empty() && !byId.count(id))
-      source->errors.push_back("the party member " + std::to_string(id) + " is missing");
-  int expected = kPartySize;
-  for (const auto& [id, c] : byId) {
-    if (id < kPartySize) continue;
-    if (id != expected) fault(c->file, c->line, "creature " + std::to_string(id) + " leaves a gap: the next id is " +
-                                                    std::to_string(expected));
-    expected = id + 1;
+  if (damaged < 0) {
+    for (int id = 0; id < kPartySize; ++id)
+      if (!source->creatures.empty() && !byId.count(id))
+        source->errors.push_back("the party member " + std::to_string(id) + " is missing");
+    int expected = kPartySize;
+    for (const auto& [id, c] : byId) {
+      if (id < kPartySize) continue;
+      if (id != expected) fault(c->file, c->line, "creature " + std::to_string(id) + " leaves a gap: the next id is " +
+                                                      std::to_string(expected));
+      expected = id + 1;
+    }
   }
   std::set<int> rows;
   for (const StartCraftedRow& r : source->rows) {
     if (!rows.insert(r.row).second) fault(r.file, r.line, "crafted row " + std::to_string(r.row) + " is given twice");
-    if (r.preparedRow == 0) fault(r.file, r.line, "crafted row " + std::to_string(r.row) + " copies no prepared row");
+    if (r.preparedRow == 0)
+      lacks(r, "copy", "crafted row " + std::to_string(r.row) + " copies nothing",
+            "crafted row " + std::to_string(r.row) + " copies no prepared row");
   }
 }

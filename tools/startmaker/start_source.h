@@ -25,6 +25,14 @@ struct StartItem {
   int line = 0;
 };
 
+// A field a block's comment writes out of use ("# place 21 19 4 5"): a
+// field the block then lacks is said at the comment, not at the block.
+struct FieldOutOfUse {
+  std::string key;      // "place"
+  std::string heading;  // the field's line as the comment writes it
+  int line = 0;
+};
+
 struct StartCreature {
   std::string file;
   int line = 0;
@@ -57,6 +65,7 @@ struct StartCreature {
   std::vector<int> feats;
   std::vector<int> spells;
   std::vector<StartItem> items;
+  std::vector<FieldOutOfUse> outOfUse;
 };
 
 // A crafted row the source fills itself: a copy of a prepared row with its
@@ -68,6 +77,7 @@ struct StartCraftedRow {
   int preparedRow = 0;
   int enhancement = 0;
   std::string name, text;
+  std::vector<FieldOutOfUse> outOfUse;
 };
 
 struct StartSource {
@@ -81,5 +91,6 @@ struct StartSource {
 // faults added to out->errors).
 void ReadStartSource(const std::string& fileName, const std::string& text, StartSource* out);
 // The checks across all sources: creature ids unique, the party 0 to 3 all
-// given, the others from 4 without gaps; crafted rows unique.
+// given, the others from 4 without gaps; crafted rows unique; the fields a
+// block needs given (a talker given its sight speaks, and needs its tag).
 void CheckStartSource(StartSource* source);
