@@ -71,8 +71,9 @@ bool RelocateIfBlocked(int creature, bool bodiesHold = false);
 // Implemented there too: a present creature put somewhere at once (a map's
 // arrival, a load, a script's placing or making of it) that shares a square
 // as PlacedAmongOthers judges stands instead on the first fitting square of
-// the nearest ring: all floor and shared with nobody. A wall under it does
-// not move it. False when it shares and no place was found (it stays).
+// the nearest ring: open (for a member, ground the party reaches) and
+// shared with nobody. A wall under it does not move it. False when it
+// shares and no place was found (it stays).
 bool SettleApart(int creature);
 // SettleApart for every present fighter of the map: the leader first, then
 // the other members, then the others from the last in the table, so that of
