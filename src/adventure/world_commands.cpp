@@ -369,10 +369,14 @@ void PlaceCreature(int creature, int map, int x, int y) {
     c.pixelX = x * kPixelsPerSquare;
     c.pixelY = y * kPixelsPerSquare;
   };
+  // On a square another holds (a member onto the leader's, after the party's
+  // switch to that map) it stands on the nearest free square instead; on
+  // another map it is settled on the party's arrival there.
   if (!IsCurrent(map)) {
     if (creature < kPartySize) SwitchLocalMap(map, x, y, c.facing, 0, 0);
     put();
     BuildFighterTable();
+    if (IsCurrent(map)) SettleApart(creature);
     return;
   }
   put();
@@ -380,6 +384,7 @@ void PlaceCreature(int creature, int map, int x, int y) {
   SelectedFighterSlot = -1;
   ExploringScriptFlag = 1;
   BuildFighterTable();
+  SettleApart(creature);
   for (int s = 0; s < FighterCount && s < kFighterSlots; ++s) CountFighterSquares(s);
   for (int s = 0; s < kPartySize; ++s) FighterSlots[s].alert = 1;
   std::memset(SpawnBlockGrid, 0, sizeof SpawnBlockGrid);
@@ -428,7 +433,9 @@ void CreateScriptCreature(const int32_t (&a)[15]) {
   if (!ScriptArgFits(kArgExtraLevels, a[6], "create creature")) return;
   CreateCreature(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7] == 1 ? 1 : 0, a[8] == 1 ? 0 : 1, a[9], a[10], a[11],
                  a[12], a[13], a[14]);
-  if (IsCurrent(a[0])) BuildFighterTable();
+  if (!IsCurrent(a[0])) return;
+  BuildFighterTable();
+  SettleApart(a[3]);
 }
 
 namespace {

@@ -29,6 +29,7 @@
 #include "party/new_characters.h"
 #include "party/party_start.h"
 #include "platform/files.h"
+#include "rules/formation.h"
 #include "rules/recompute_creature.h"
 #include "state/camera.h"
 #include "state/fighter_slots.h"
@@ -92,6 +93,8 @@ void EnterFirstIntroMap() {
   SetCameraBounds();
   BuildFighterTable();
   BuildOccupancyGrids(-1);
+  // Nobody starts on another's square, as on any arrival.
+  SettleFightersApart();
   const CreatureRecord& lead = Creatures[0];
   ViewOriginX = lead.pixelX + 12 - ViewWidth() / 2;
   ViewOriginY = lead.pixelY + 12 - ViewHeight() / 2;

@@ -424,11 +424,14 @@ int SwitchMap(int map, int x, int y, int facing, uint8_t keepTint, uint8_t noEnc
       PlaceMonsterGroups();
   }
 
-  // The fighter table again with the groups, and the non-party fighters standing still.
+  // The fighter table again with the groups, and the non-party fighters
+  // standing still; nobody left on another's square (a game saved so, or a
+  // group or arrival square on a creature's own).
   ClearSharedGroupFlags();
   BuildFighterTable();
   FinishPartyMoves();
   for (int s = kPartySize; s < FighterCount && s < kFighterSlots; ++s) ResetCreaturePath(FighterSlots[s].creature);
+  SettleFightersApart();
 
   // Every fighter's sight counted afresh; the party is alert and sees.
   for (int s = 0; s < FighterCount && s < kFighterSlots; ++s) {

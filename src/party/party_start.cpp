@@ -243,6 +243,9 @@ int StartAdventuring() {
       c.pixelX = c.squareX * 24;
       c.pixelY = c.squareY * 24;
     }
+    // A creature of the first map standing on a starting square keeps it:
+    // the member stands on the nearest free square instead.
+    SettleFightersApart();
   }
   VisionRefreshFlag = 1;
   SpellInProgress = -1;

@@ -110,6 +110,15 @@ bool WalkMayNotEndAt(int creature, int x, int y, bool hiddenHold) {
   return HeldByOther(creature, x, y, LeavingHolds(creature), hiddenHold);
 }
 
+bool PlacedAmongOthers(int creature, int x, int y) {
+  if (!IsValidCreature(creature)) return false;
+  const CreatureRecord& c = Creatures[creature];
+  if (creature < kPartySize &&
+      FallenMemberLiesIn(x, y, Extent(c.footprintWidth.current), Extent(c.footprintHeight.current)))
+    return true;
+  return HeldByOther(creature, x, y, true);
+}
+
 void StopOnOwnSquare(int creature) {
   if (!IsValidCreature(creature)) return;
   CreatureRecord& c = Creatures[creature];
@@ -250,11 +259,9 @@ bool FallenMemberLiesIn(int x, int y, int width, int depth) {
 bool FinishPartyMoves() {
   const int lead = static_cast<int>(PartyLeader);
   const bool led = lead >= 0 && lead < kPartySize;
-  if (led && Creatures[lead].present == 1) {
-    const CreatureRecord& c = Creatures[lead];
-    if (FallenMemberLiesIn(c.squareX, c.squareY, Extent(c.footprintWidth.current), Extent(c.footprintHeight.current)))
-      RelocateIfBlocked(lead, true);
-  }
+  // A leader put on a fallen member's body or on the square of a creature
+  // not of the party steps off to the nearest free square first.
+  if (led) SettleApart(lead);
   GatherPartyOnLeader();
   CancelPartyWalk();
   SendPartyToPlaces(false);

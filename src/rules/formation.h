@@ -31,6 +31,12 @@ bool WalkEndsAmongOthers(int creature, int fromIndex);
 // without `hiddenHold` a creature of sense kind 4, which keeps out of the
 // party's sight, holds no square (the pointer's judgement). False in combat.
 bool WalkMayNotEndAt(int creature, int x, int y, bool hiddenHold = true);
+// Whether a creature put somewhere at once (not walking there) with its
+// footprint at (x, y) would share a square: another present creature of the
+// map stands on it or is stepping onto it (for the party's leader, one not
+// of the party: the party makes way for it), or, for a party member, a
+// fallen member lies there. In combat too.
+bool PlacedAmongOthers(int creature, int x, int y);
 // Ends the creature's walk on the square it stands on.
 void StopOnOwnSquare(int creature);
 
@@ -42,11 +48,13 @@ int MoveFollowersInFormation();
 int MovePartyInFormation();
 int AdvancePatrolWaypoint(int slot);
 // Every member on its place of the formation, standing still and facing as
-// the leading character does. A member whose place is walled off, off the
-// map or held would be left on another's square, hidden under a figure: it
-// stands on the nearest free square instead. A fallen member lying in view
-// holds its square the same way: a leader standing on it steps off first,
-// the others settle round it, and it keeps that square as its own.
+// the leading character does. A leader standing on the square of a creature
+// not of the party steps off to the nearest free square first (SettleApart).
+// A member whose place is walled off, off the map or held would be left on
+// another's square, hidden under a figure: it stands on the nearest free
+// square instead. A fallen member lying in view holds its square the same
+// way: a leader standing on it steps off first, the others settle round it,
+// and it keeps that square as its own.
 bool FinishPartyMoves();
 
 // Whether a fallen party member lies on a square of the footprint of width
@@ -60,3 +68,14 @@ bool FallenMemberLiesIn(int x, int y, int width, int depth);
 // square (free of them all) of the nearest ring around the first such
 // square. True (it stays when no place is found).
 bool RelocateIfBlocked(int creature, bool bodiesHold = false);
+// Implemented there too: a present creature put somewhere at once (a map's
+// arrival, a load, a script's placing or making of it) that shares a square
+// as PlacedAmongOthers judges stands instead on the first fitting square of
+// the nearest ring: open (for a member, ground the party reaches) and
+// shared with nobody. A wall under it does not move it. False when it
+// shares and no place was found (it stays).
+bool SettleApart(int creature);
+// SettleApart for every present fighter of the map: the leader first, then
+// the other members, then the others from the last in the table, so that of
+// two sharing a square the one listed later moves.
+void SettleFightersApart();

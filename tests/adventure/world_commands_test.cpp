@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "frontend/game_start.h"
 #include "frontend/saved_games.h"
 #include "harness/harness.h"
+#include "map/fighter_table.h"
 #include "map/map_switching.h"
 #include "map/party_vision.h"
 #include "party/party_start.h"
@@ -223,6 +225,95 @@ TEST_F(WorldCommands, SavingElsewhereKeepsTheRunningGameAndItsEdits) {
   EXPECT_EQ(Creatures[0].squareX, 3);
   std::filesystem::current_path(game);
   std::filesystem::remove_all(scratch);
+}
+
+// "" when no two present fighters of the map share a square; else who and where.
+std::string FightersSharing() {
+  for (int s = 0; s < FighterCount; ++s)
+    for (int t = 0; t < s; ++t) {
+      const CreatureRecord &c = Creatures[FighterSlots[s].creature], &o = Creatures[FighterSlots[t].creature];
+      if (c.present == 1 && o.present == 1 && c.squareX == o.squareX && c.squareY == o.squareY)
+        return std::string(o.name) + " and " + c.name + " share " + std::to_string(c.squareX) + "," +
+               std::to_string(c.squareY);
+    }
+  return "";
+}
+
+// Every way of putting a creature somewhere at once never leaves two on one
+// square: put where a talker stands (a load: where another stood beside it
+// too, as an old save may hold) it stands on the nearest free square, the
+// talker staying; put on a free square, exactly there.
+TEST_F(WorldCommands, NoPlacementLeavesTwoCreaturesOnOneSquare) {
+  constexpr int kTalker = 8, kOther = 9, kThere = 7;
+  enum Way { kArrival, kLoad, kScript };
+  const struct {
+    const char* way;
+    Way how;
+    const char* source;  // %i the map, then the square
+    int map, who;
+  } rows[] = {
+      {"an arrival by the stairs", kArrival, "", kThere, 0},
+      {"a load", kLoad, "", kThere, 0},
+      {"a script placing a member", kScript, "place 1 %i %i %i\n", 5, 1},
+      {"a script placing another", kScript, "place 9 %i %i %i\n", 5, kOther},
+      {"a script placing the party elsewhere", kScript, "place 0 %i %i %i\n", kThere, 0},
+      {"a script making a creature", kScript, "create_creature %i %i %i 9 69 0 0 0 0 0 0 0 0 0 0\n", 5, kOther},
+  };
+  const std::filesystem::path game = std::filesystem::current_path();
+  for (const auto& row : rows)
+    for (const bool held : {true, false}) {
+      SetUp();
+      const std::string what = std::string(row.way) + (held ? " onto a talker" : " onto a free square");
+      StoredMaps[kThere] = StoredMaps[5];
+      const auto stand = [](int id, int map, int x, int y) {
+        CreatureRecord& c = Creatures[id];
+        std::memset(&c, 0, sizeof c);
+        std::snprintf(c.name, sizeof c.name, "Creature%i", id);
+        c.map = map;
+        c.present = 1;
+        c.allegiance = kAllegianceTalker;
+        c.squareX = c.nextX = x;
+        c.squareY = c.nextY = y;
+        c.pixelX = 24 * x;
+        c.pixelY = 24 * y;
+        c.footprintWidth = c.footprintHeight = {1, 1};
+        for (StatPair* p : {&c.strength, &c.dexterity, &c.constitution, &c.intelligence, &c.wisdom, &c.charisma})
+          *p = {10, 10};
+        c.hitPoints = c.maxHitPoints = 10;
+      };
+      stand(kTalker, row.map, 6, 4);
+      if (row.how == kLoad) stand(kOther, kThere, held ? 6 : 0, held ? 4 : 0);
+      if (row.who == kOther && row.source[0] == 'p') stand(kOther, 5, 0, 0);
+      BuildFighterTable();
+      const int x = held ? 6 : 8, y = held ? 4 : 1;
+      const std::filesystem::path scratch =
+          std::filesystem::temp_directory_path() / ("placements_" + std::to_string(::getpid()));
+      if (row.how == kArrival) {
+        ASSERT_EQ(SwitchLocalMap(kThere, x, y, 1, 0, 0), 1) << what;
+      } else if (row.how == kLoad) {
+        std::filesystem::create_directories(scratch);
+        std::filesystem::current_path(scratch);
+        ASSERT_EQ(SaveWithPartyAt(kThere, x, y, 0), kSaveOk) << what;
+        ASSERT_EQ(LoadSavedGame(1), kSaveOk) << what;
+        std::filesystem::current_path(game);
+        std::filesystem::remove_all(scratch);
+      } else {
+        char source[80];
+        std::snprintf(source, sizeof source, row.source, row.map, x, y);
+        RunSource(source);
+      }
+      const CreatureRecord& who = Creatures[row.who];
+      EXPECT_EQ(CurrentMapNumber, row.map) << what;
+      EXPECT_EQ(FightersSharing(), "") << what;
+      EXPECT_EQ(Creatures[kTalker].squareX, 6) << what;
+      if (held) {
+        EXPECT_LE(std::max(std::abs(who.squareX - 6), std::abs(who.squareY - 4)), 1) << what << ": beside it";
+      } else {
+        EXPECT_EQ(who.squareX, 8) << what;
+        EXPECT_EQ(who.squareY, 1) << what;
+      }
+      EXPECT_EQ(who.pixelX, 24 * who.squareX) << what;
+    }
 }
 
 TEST_F(WorldCommands, IndicesOutOfRangeChangeNothing) {
@@ -476,7 +567,7 @@ TEST_P(Arrivals, NoArrivalOfTheAdventureLeavesTwoMembersOnOneSquare) {
     };
     SeedRandomForTests(1);
     ASSERT_EQ(SwitchLocalMap(a.map, a.x, a.y, a.facing, 0, 0), 1) << where;
-    EXPECT_EQ(MembersSharing(), "") << where << " on arrival";
+    EXPECT_EQ(FightersSharing(), "") << where << " on arrival";
     walkAndLook(" once the party stands still");
     const int32_t awards[kPartySize] = {};
     CloseWonBattle(awards, 0);

@@ -1,6 +1,8 @@
 // The party set-up page: ordering by dragging names, the game mode and the
 // colours, and "Start Adventuring" taking the created party into the main
 // adventure.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -160,6 +162,27 @@ TEST_F(PartySetup, StartAdventuringEquipsThePartyAndPutsItOnTheFirstMapInItsOrde
   EXPECT_EQ(PartyWorldSquare[1], 19u);
   ASSERT_TRUE(harness::StepFrames(2));
   EXPECT_STREQ(LastScreenDrawn, "GameScreenFrame");
+}
+
+// A creature of the first map standing on a member's starting square keeps
+// it: the member starts on the nearest free square, the others on theirs.
+TEST_F(PartySetup, AMemberWhoseStartingSquareIsHeldStartsBesideIt) {
+  CreatureRecord& other = Creatures[700];
+  other.map = 20;
+  other.present = 1;
+  other.allegiance = kAllegianceTalker;
+  other.squareX = other.nextX = 8;
+  other.squareY = other.nextY = 6;
+  other.footprintWidth = other.footprintHeight = {1, 1};
+  ClickAt(kStart);
+  ASSERT_EQ(CurrentMapNumber, 20);
+  EXPECT_EQ(other.squareX, 8);
+  EXPECT_EQ(other.squareY, 6);
+  const CreatureRecord& third = Creatures[2];
+  EXPECT_FALSE(third.squareX == 8 && third.squareY == 6);
+  EXPECT_LE(std::max(std::abs(third.squareX - 8), std::abs(third.squareY - 6)), 1);
+  EXPECT_EQ(Creatures[1].squareY, 7);
+  EXPECT_EQ(Creatures[3].squareY, 5);
 }
 
 TEST_F(PartySetup, TheStartingGoldPaysForWhatIsHandedOut) {

@@ -12,6 +12,7 @@
 #include "rules/formation.h"
 #include "rules/positions.h"
 #include "state/fighter_slots.h"
+#include "state/party_leader.h"
 #include "state/turn_order.h"
 
 int32_t DisplaceMask[kMapSquares] = {};
@@ -231,6 +232,25 @@ bool NudgeOrDisplace(int creature, int width, int depth) {
   return false;
 }
 
+namespace {
+
+// Whether a creature moved off a blocked or shared square would stand alone
+// at (x, y): no other present creature on any square of its footprint there
+// and, with `bodiesHold`, no fallen member lying on one.
+bool FitsAlone(int creature, int x, int y, bool bodiesHold) {
+  const CreatureRecord& r = Creatures[creature];
+  if (bodiesHold && FallenMemberLiesIn(x, y, Width(r), Depth(r))) return false;
+  for (int fx = x; fx < x + Width(r); ++fx)
+    for (int fy = y; fy < y + Depth(r); ++fy) {
+      int first = -1;
+      const int n = CountPresentOn(fx, fy, &first);
+      if (n > 1 || (n == 1 && first != creature)) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
 bool RelocateIfBlocked(int creature, bool bodiesHold) {
   if (!IsValidCreature(creature)) return true;
   const CreatureRecord& c = Creatures[creature];
@@ -248,19 +268,38 @@ bool RelocateIfBlocked(int creature, bool bodiesHold) {
   if (blockedX == -1) return true;
   auto fits = [creature, bodiesHold](int x, int y) {
     const CreatureRecord& r = Creatures[creature];
-    if (!RectIsAllFloor(x, y, Width(r), Depth(r))) return false;
-    if (bodiesHold && FallenMemberLiesIn(x, y, Width(r), Depth(r))) return false;
-    for (int fx = x; fx < x + Width(r); ++fx)
-      for (int fy = y; fy < y + Depth(r); ++fy) {
-        int first = -1;
-        const int n = CountPresentOn(fx, fy, &first);
-        if (n > 1 || (n == 1 && first != creature)) return false;
-      }
-    return true;
+    return RectIsAllFloor(x, y, Width(r), Depth(r)) && FitsAlone(creature, x, y, bodiesHold);
   };
   int x = 0, y = 0;
   if (RingSearch(blockedX, blockedY, fits, &x, &y)) PlaceCreature(creature, x, y);
   return true;
+}
+
+bool SettleApart(int creature) {
+  if (!IsValidCreature(creature) || Creatures[creature].present != 1) return true;
+  const CreatureRecord& c = Creatures[creature];
+  if (!PlacedAmongOthers(creature, c.squareX, c.squareY)) return true;
+  // A member stands where the party reaches; any open square will do for
+  // another (one behind a closed door settles in its own room).
+  const bool member = creature < kPartySize;
+  auto fits = [creature, member, &c](int x, int y) {
+    const bool open = member ? RectIsAllFloor(x, y, Width(c), Depth(c)) : IsRectFreeOfWalls(x, y, Width(c), Depth(c));
+    return open && FitsAlone(creature, x, y, member) && !PlacedAmongOthers(creature, x, y);
+  };
+  int x = 0, y = 0;
+  if (!RingSearch(c.squareX, c.squareY, fits, &x, &y)) return false;
+  PlaceCreature(creature, x, y);
+  return true;
+}
+
+void SettleFightersApart() {
+  const int fighters = FighterCount < kFighterSlots ? FighterCount : kFighterSlots;
+  const int lead = static_cast<int>(PartyLeader);
+  if (lead >= 0 && lead < kPartySize) SettleApart(lead);
+  for (int m = 0; m < kPartySize; ++m)
+    if (m != lead) SettleApart(m);
+  for (int s = fighters - 1; s >= 0; --s)
+    if (FighterSlots[s].creature >= kPartySize) SettleApart(FighterSlots[s].creature);
 }
 
 void ResetDisplacementState() {

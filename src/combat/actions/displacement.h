@@ -36,8 +36,9 @@ bool CanGrowInPlace(int creature, int width, int depth);
 // can also be moved away becomes the creature's square (they are moved).
 // False, the creature where it was, when none.
 bool NudgeOrDisplace(int creature, int width, int depth);
-// RelocateIfBlocked, defined here, is declared by the formation
-// (rules/formation.h), whose FinishPartyMoves settles the party with it.
+// RelocateIfBlocked, SettleApart and SettleFightersApart, defined here, are
+// declared by the formation (rules/formation.h), whose FinishPartyMoves
+// settles the party with them.
 
 // Puts the words above back to their start-up values (a new game, and tests).
 void ResetDisplacementState();

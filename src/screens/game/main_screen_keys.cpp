@@ -158,9 +158,14 @@ void ExamineKeys() {
     CursorShape = kCursorExamine;
     ScreenMode = kModeExamine;
   } else if (ScreenMode == kModeExamine && !CtrlHeld()) {
+    // The mouse was read as examining this frame: over the map (the view not
+    // scrolling at its edge) the pointer shows now what a click on its
+    // square does, not the walk boot over a wall or another's square.
+    const bool overMap = CursorShape == kCursorExamine;
     CursorShape = kCursorWalk;
     ScreenMode = kModeExploring;
     HoveredSlot = -1;
+    if (overMap) JudgeExploringPointer();
   }
 }
 

@@ -76,6 +76,13 @@ extern int32_t DialogueScrollLine;
 int InsertNameGap();
 int DeleteNameChar(int position);
 
+// The pointer while exploring for the map cursor's square as a click there
+// would take it (walk, door, stairs, campfire, or refused over a wall, an
+// unseen square or one another holds), taking no hover and no click: for
+// the frame Control is let go, whose mouse was read as examining. Nothing
+// in a battle.
+void JudgeExploringPointer();
+
 // The square under the pointer on the map view; false past the map's edges
 // (the view reaches two squares beyond them), where the pointer is over no
 // square. Whom a click reaches by a square (a fallen member aimed at, an

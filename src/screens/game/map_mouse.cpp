@@ -257,6 +257,25 @@ void CursorBySquare() {
   }
 }
 
+// The pointer over the party list's names and their markers, or over a
+// square the party never saw, whose clicks walk nobody; true when it is.
+bool PointerOffTheSquares() {
+  if (IsOverNameList()) {
+    CursorShape = kCursorPage;
+    return true;
+  }
+  // The cell left of a name: a level-up star there is the party list's.
+  if (IsOverNameMarker()) {
+    CursorShape = LevelUpStarUnderMouse() ? kCursorPointing : kCursorRefused;
+    return true;
+  }
+  if (!SquareExplored(MapCursorX, MapCursorY)) {
+    CursorShape = kCursorRefused;
+    return true;
+  }
+  return false;
+}
+
 // The member beside the square (on the ring around its footprint).
 bool NextToMember(int x, int y) {
   MarkAdjacentSquares(Member());
@@ -393,19 +412,7 @@ void ExploringMouse() {
   if (WalkCursorOn == 1) return;
   const bool scrolled = EdgeScroll();
   if (!scrolled) {
-    if (IsOverNameList()) {
-      CursorShape = kCursorPage;
-      return;
-    }
-    // The cell left of a name: a level-up star there is the party list's.
-    if (IsOverNameMarker()) {
-      CursorShape = LevelUpStarUnderMouse() ? kCursorPointing : kCursorRefused;
-      return;
-    }
-    if (!SquareExplored(MapCursorX, MapCursorY)) {
-      CursorShape = kCursorRefused;
-      return;
-    }
+    if (PointerOffTheSquares()) return;
     if (HoverCreature() || HoverPile()) return;
     CursorBySquare();
   }
@@ -515,6 +522,11 @@ void AttackOutsideCombat(int target) {
 }
 
 }  // namespace
+
+void JudgeExploringPointer() {
+  if (InCombat == 1 || ScreenMode != kModeExploring) return;
+  if (!PointerOffTheSquares()) CursorBySquare();
+}
 
 bool PointerSquare(int* x, int* y) {
   const int px = PointerMapX(), py = PointerMapY();

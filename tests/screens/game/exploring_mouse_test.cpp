@@ -155,6 +155,32 @@ TEST_F(GameScreen, ThePointerRestingOnAnotherSaysWhatTheClickDoes) {
   }
 }
 
+// Control let go over the map: on that very frame, whose mouse was read as
+// examining, the pointer is what a click there does; the walk boot only
+// over open ground.
+TEST_F(GameScreen, ThePointerOnTheFrameControlIsLetGoIsWhatAClickDoes) {
+  LayOutMap(20, 12);
+  CurrentMap.At(kLayerWalls, 7, 5) = 1;
+  Leader(2, 5);
+  screentest::Place(4, 9, 5, kAllegianceTalker);
+  BuildOccupancyGrids(0);
+  const struct {
+    const char* over;
+    int x, y, cursor;
+  } rows[] = {{"a wall", 7, 5, 18}, {"a talker's square", 9, 5, 18}, {"open ground", 5, 8, 12}};
+  for (const auto& r : rows) {
+    harness::MoveMouse(ScreenX(r.x), ScreenY(r.y));
+    ASSERT_TRUE(harness::StepFrames(2));
+    harness::KeyDown("Left Ctrl");
+    ASSERT_TRUE(harness::StepFrames(1));
+    ASSERT_EQ(ScreenMode, kModeExamine) << r.over;
+    harness::KeyUp("Left Ctrl");
+    ASSERT_TRUE(harness::StepFrames(1));
+    EXPECT_EQ(ScreenMode, kModeExploring) << r.over;
+    EXPECT_EQ(CursorShape, r.cursor) << r.over;
+  }
+}
+
 // A merchant's trade page, opened by the talk over his figure, closed by its
 // "Return To The Game" away from him: back on the map he is hovered no more,
 // though the pointer has not moved since.
