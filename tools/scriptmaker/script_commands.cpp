@@ -120,8 +120,10 @@ constexpr CommandForm kForms[] = {
 // digit but where the command reads a number.
 constexpr bool FormsFitTheirCommands() {
   for (const CommandForm& form : kForms) {
-    const ScriptOpRow* row = ScriptOpRowOf(form.op);
-    if (!row) return false;
+    // The code is tested, not the row's address: under the sanitizers a
+    // pointer's comparison with null is no constant expression.
+    if (form.op >= std::size(kScriptOpRows)) return false;
+    const ScriptOpRow* row = &kScriptOpRows[form.op];
     int i = 0;
     for (; form.fixed[i]; ++i) {
       const char c = form.fixed[i];
