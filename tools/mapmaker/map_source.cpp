@@ -429,6 +429,15 @@ class Compiler {
       else if (field != "name" && firstLayerLine_ > 0 && seen_[field].line > firstLayerLine_)
         Between(seen_[field].line, "'" + field + "' must come before the layers");
     }
+    // Any other field written out of use that the header then lacks, when
+    // the map would take another value without it ("#local map: 1").
+    for (const auto& [field, out] : fieldsOutOfUse_) {
+      if (seen_.count(field) || field == "name" || field == "width" || field == "height") continue;
+      long long v = 0;
+      const bool number = ParseInt(TrimSpaces(out.text.substr(out.text.find(':') + 1)), &v);
+      if (!number || v != (field == "number" ? std::max(fileNumber_, 0) : 0))
+        Between(out.line, OutOfUseMessage(out.text, "the header has no '" + field + "' without it"));
+    }
     if (!seen_.count("width") || !seen_.count("height")) return;
     const int width = map_->width, height = map_->height;
     // Layers that agree with one another but not with the header: the
@@ -486,6 +495,15 @@ class Compiler {
           else if (static_cast<int>(x) < width && static_cast<int>(y) < height && k != l.keys.end())
             map_->At(l.layer, static_cast<int>(x), static_cast<int>(y)) = k->second.code;
         }
+      }
+      // A key that no row of its layer draws: its character damaged ("key q
+      // 49" for '.', whose squares are then 0).
+      for (const auto& [ch, key] : l.keys) {
+        if (!fault.empty() || Squares(l, ch) > 0) continue;
+        at = key.line;
+        fault = "key " + QuotedBytes(std::string(1, ch)) + " draws no square of layer " + QuotedBytes(l.name);
+        if (const size_t dots = Squares(l, '.'); dots > 0 && !l.keys.count('.'))
+          fault += ", and '.', which has no key, leaves " + std::to_string(dots) + " squares 0: the character meant?";
       }
       if (fault.empty() && l.endLine == 0) {
         at = l.line;

@@ -229,7 +229,14 @@ Font ReadFont(const std::string& path, int width, int height, const Palette* pal
         return;
       }
       if (block.empty()) throw SourceError(Where(path, number) + "glyph rows before a \"chars\" line");
-      if (static_cast<int>(rows.size()) >= height) throw SourceError(Where(path, number) + "more than " + std::to_string(height) + " rows");
+      if (static_cast<int>(rows.size()) >= height) {
+        // A row given twice: the copy, the second of two rows alike, is the line damaged.
+        for (size_t y = 1; y <= rows.size(); ++y)
+          if ((y < rows.size() ? rows[y].fields : words) == rows[y - 1].fields)
+            throw SourceError(Where(path, y < rows.size() ? rows[y].line : number) + "more than " + std::to_string(height) +
+                              " rows: this row repeats the one before it, a line given twice?");
+        throw SourceError(Where(path, number) + "more than " + std::to_string(height) + " rows");
+      }
       rows.push_back({number, words});
     });
     if (read && !entry.joinFault.empty()) faults.Keep([&] { throw SourceError(Where(path, number) + entry.joinFault); });
