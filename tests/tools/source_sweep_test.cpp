@@ -508,6 +508,8 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {0, "maps/DemoVersion/Map5.txt", "text: A squat", "# text: A squat", "'text: A squat stone guard room stands inside"},
       {0, "maps/FullVersion/Map27.txt", "key . 49", "key q 49",
        "key 'q' draws no square of layer 'ground', and '.', which has no key, leaves 364 squares 0: the character meant?"},
+      {0, "maps/DemoVersion/Map24.txt", "key . 0\nkey o 2016", "key o 0\nkey o 2016",
+       "key 'o' is given twice in layer 'floor' (here and at line 85), and '.', which has no key, leaves"},
       {4, "start/FullVersion/Party.txt", "\"CLEAVE\"\n ", "\"CLEAVE\"# ", "the comment ends with a line of its own, 'feat \\\"IMPROVED INITIATIVE"},
       {4, "start/DemoVersion/People.txt", "\ncreature 4", "#creature 4", "'creature 4' is written out of use here"},
   };

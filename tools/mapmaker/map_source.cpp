@@ -468,11 +468,16 @@ class Compiler {
         at = l.twiceLine;
         fault = "key " + QuotedBytes(std::string(1, l.twice)) + " is given twice in layer " + QuotedBytes(l.name);
         // A key's character damaged into another key's: said at the first
-        // of the two, beside the character the rows draw without a key.
-        if (const char c = Unkeyed(l); c != 0 && Squares(l, c) > 1) {
+        // of the two, beside the character the rows draw without a key ('.'
+        // where no other is: its squares are then 0).
+        const char c = Unkeyed(l);
+        const size_t dots = l.keys.count('.') ? 0 : Squares(l, '.');
+        if ((c != 0 && Squares(l, c) > 1) || (c == 0 && dots > 0)) {
           at = l.keys.at(l.twice).line;
-          fault += " (here and at line " + std::to_string(l.twiceLine) + "), and " + QuotedBytes(std::string(1, c)) +
-                   ", which has no key, draws " + std::to_string(Squares(l, c)) + ": the character meant?";
+          const std::string drawn =
+              c ? "draws " + std::to_string(Squares(l, c)) : "leaves " + std::to_string(dots) + " squares 0";
+          fault += " (here and at line " + std::to_string(l.twiceLine) + "), and " +
+                   QuotedBytes(std::string(1, c ? c : '.')) + ", which has no key, " + drawn + ": the character meant?";
         }
       }
       if (fault.empty() && SplitKey(l)) {
