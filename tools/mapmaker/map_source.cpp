@@ -210,6 +210,10 @@ class Compiler {
       // A header field written out of use, which the header may then lack.
       for (const auto& f : kHeaderFields) NoteFieldOutOfUse(t, f.key);
       for (const char* key : {"name", "text"}) NoteFieldOutOfUse(t, key);
+      // A square line written out of use, which the map may then lack.
+      const std::string square =
+          HeadingOutOfUse(t, {"square"}, [](std::string_view h) { return h.rfind("square", 0) == 0 && IsMapLine(h); });
+      if (!square.empty()) squaresOutOfUse_.push_back({lineNo_, square});
       return;
     }
     if (words[0] == "layer") {
@@ -537,6 +541,21 @@ class Compiler {
       else if (map_->Inside(s.x, s.y))
         map_->At(s.layer, s.x, s.y) = s.code;
     }
+    // A square line written out of use ("#quare events 3 4 12") that no
+    // other line sets, where the square then holds another code.
+    for (const OutOfUse& out : squaresOutOfUse_) {
+      const std::vector<std::string> w = LineWords(out.text);
+      long long x = 0, y = 0, code = 0;
+      const int layer = FindLayer(w[1]);
+      if (!ParseInt(w[2], &x) || !ParseInt(w[3], &y) || !ParseInt(w[4], &code) || x < 0 || y < 0 || x >= drawnWidth ||
+          y >= drawnHeight || !map_->Inside(static_cast<int>(x), static_cast<int>(y)) ||
+          set.count({layer, static_cast<int>(x), static_cast<int>(y)}) > 0)
+        continue;
+      const int32_t held = map_->At(layer, static_cast<int>(x), static_cast<int>(y));
+      if (held != code)
+        Between(out.line, OutOfUseMessage(out.text, "square (" + w[2] + ", " + w[3] + ") of layer " + QuotedBytes(w[1]) +
+                                                        " would hold " + std::to_string(held) + " without it"));
+    }
   }
 
   // The file's name without its folder.
@@ -553,6 +572,7 @@ class Compiler {
   Layer* open_ = nullptr;  // the layer being read
   std::map<std::string, Field> seen_;  // the header fields given
   std::map<std::string, OutOfUse> fieldsOutOfUse_;  // the header fields written out of use, the first of each
+  std::vector<OutOfUse> squaresOutOfUse_;  // the square lines written out of use
   std::string text_;
   std::vector<SquareSet> squares_;
 };

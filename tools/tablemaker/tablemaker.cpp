@@ -312,8 +312,8 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
   };
   const auto isLine = [&](std::string_view tail) { return IsTableLine(schema, tail); };
   // The lines of fields written out of use in a row ("#level 1  divine 1 ...",
-  // or "#amily Change" with its first byte taken by the mark): where, the
-  // line as it would read, and the fields it gives.
+  // or "#amily Change" with its first byte taken by the mark, also after a
+  // line's fields): where, the line as it would read, and the fields it gives.
   struct FieldsOutOfUse {
     int row, line;
     std::string text;
@@ -451,6 +451,8 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
       Between(lineNumber, QuotedBytes(head) + " stands outside a row block");
       current = kOtherBlock;
     }
+    // A mark put on a field's first byte after the line's fields ("#lace Ammunition").
+    if (current >= 0 && comment < line.size()) NoteFieldsOutOfUse(text);
     std::vector<uint8_t>& values = current >= 0 ? rows[current] : scratch;
     for (size_t k = 0; k + 1 < tokens.size(); k += 2) {
       const FieldSpec* field = FieldOf(tokens[k]);
