@@ -319,7 +319,7 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
     std::string text;
     std::vector<const FieldSpec*> fields;
   };
-  std::vector<FieldsOutOfUse> fieldsOutOfUse;
+  std::vector<FieldsOutOfUse> rowFieldsOutOfUse;
   auto NoteFieldsOutOfUse = [&](std::string_view comment) {
     auto fieldsLine = [&](std::string_view t) {
       return isLine(t) && t.rfind("row", 0) != 0 && t.rfind("copy", 0) != 0;
@@ -332,7 +332,7 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
     if (written.empty() || !Tokenise(written, &tokens, &unused)) return;
     FieldsOutOfUse out{current, lineNumber, written, {}};
     for (size_t k = 0; k + 1 < tokens.size(); k += 2) out.fields.push_back(schema.Find(tokens[k].text));
-    fieldsOutOfUse.push_back(std::move(out));
+    rowFieldsOutOfUse.push_back(std::move(out));
   };
   for (const std::string& line : SourceLines(text)) {
     ++lineNumber;
@@ -466,7 +466,7 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
   ReadingAt(fileName, 0);
   // A line of fields written out of use whose field the row gives nowhere
   // else is the line damaged: the row would be read without it.
-  for (const FieldsOutOfUse& out : fieldsOutOfUse) {
+  for (const FieldsOutOfUse& out : rowFieldsOutOfUse) {
     const std::vector<Given>& given = fieldAt[out.row];
     const auto lacked = std::find_if(out.fields.begin(), out.fields.end(), [&](const FieldSpec* f) {
       return given.empty() || given[schema.IndexOf(f)].line == 0;
