@@ -227,6 +227,13 @@ TEST(SheetMaker, AHeadingLineRefusedIsOneFaultAndNothingIsWritten) {
        "'frame 1' is written out of use here, and the lines after it would be read in the block before it: a line end or a byte damaged?"},
       {"interface.txt", "\n  k FF0E1018", "\n  q FF0E1018",
        "no row draws 'q', and 'k', which the palette lacks, is drawn (195 lines from line 40): the letter meant?"},
+      // A row given twice is refused at the copy, not as a frame past its
+      // sheet's or at the glyph block's last row.
+      {"interface.txt", "\nstssssss\n", "\nsssstsss\nstssssss\n",
+       "frame 0 has 9 rows, and the sheet's frames are 8 high: this row repeats the one before it, a line given twice?"},
+      {"font_large.txt", "\n...#.... ..#.#... ..#.#... .##..#..",
+       "\n...#.... ..#.#... ..#.#... .##..... ..##.... ..##.... ....#...\n...#.... ..#.#... ..#.#... .##..#..",
+       "more than 8 rows: this row repeats the one before it, a line given twice?"},
       // A word too many: a palette letter's description, a line joined to a sheet's.
       {"interface.txt", "  k FF0E1018   # outline", "  k FF0E1018   outline",
        "palette lines are a letter or digit and an 8-digit AARRGGBB colour"},

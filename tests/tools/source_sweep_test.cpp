@@ -452,6 +452,16 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {1, "tables/spells.txt", "\"Foresight\"\n", "\"Foresight\"#", "the comment ends with a line of its own, 'level 7 "},
       {1, "tables/spells.txt", "\nrow 70\n", "#row 70\n", "'row 70' is written out of use here"},
       {1, "tables/spells.txt", "row 71\n", "#ow 71\n", "'row 71' is written out of use here"},
+      // A row's fields written out of use, whole or with their first byte
+      // taken by the mark, that the row gives nowhere else: once, at the
+      // comment, not at each rule of the fields left unwritten.
+      {1, "tables/spells.txt", "  level 1  divine 1  school Abjuration  time Standard  comp VS\n  range 35Feet",
+       "  #level 1  divine 1  school Abjuration  time Standard  comp VS\n  range 35Feet",
+       "'level 1  divine 1  school Abjuration  time Standard  comp VS' is written out of use here, and row 111 has no 'level' "
+       "without it: a line end or a byte damaged?"},
+      {1, "tables/spells.txt", "  family Change\n", "#amily Change\n", "'family Change' is written out of use here, and row 9 has no 'family'"},
+      {1, "tables/items.txt", "icon 180  place Ammunition", "icon 180  #lace Ammunition",
+       "'place Ammunition' is written out of use here, and row 233 has no 'place'"},
       {2, "scripts/DemoVersion/Map21_2.txt", "0\n  set_flag", "0#  set_flag", "own, 'set_flag CottageChestOpened 1'"},
       {2, "scripts/DemoVersion/Map21_2.txt", "  gold 40", "  # op 32 40 1   gold 40", "own, 'gold 40'"},
       {2, "scripts/DemoVersion/Map22_1.txt", "8\nend", "8#end", "the comment ends with a line of its own, 'end'"},
@@ -497,6 +507,15 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {0, "maps/DemoVersion/Map22.txt", "key P 64", "key \\ 64", "key '\\\\' draws no square of layer 'walls', and 'P'"},
       {0, "maps/DemoVersion/Map22.txt", "width: 40", "# width: 40", "'width: 40' is written out of use here, and the header has no"},
       {0, "maps/DemoVersion/Map22.txt", "height: 20", "#eight: 20", "'height: 20' is written out of use here, and the header has no"},
+      {0, "maps/FullVersion/Map25.txt", "local map: 1", "#local map: 1",
+       "'local map: 1' is written out of use here, and the header has no 'local map' without it"},
+      {0, "maps/DemoVersion/Map5.txt", "text: A squat", "# text: A squat", "'text: A squat stone guard room stands inside"},
+      {0, "maps/FullVersion/Map22.txt", "square objects3 9 1 7", "#quare objects3 9 1 7",
+       "'square objects3 9 1 7' is written out of use here, and square (9, 1) of layer 'objects3' would hold 0 without it"},
+      {0, "maps/FullVersion/Map27.txt", "key . 49", "key q 49",
+       "key 'q' draws no square of layer 'ground', and '.', which has no key, leaves 364 squares 0: the character meant?"},
+      {0, "maps/DemoVersion/Map24.txt", "key . 0\nkey o 2016", "key o 0\nkey o 2016",
+       "key 'o' is given twice in layer 'floor' (here and at line 85), and '.', which has no key, leaves"},
       {4, "start/FullVersion/Party.txt", "\"CLEAVE\"\n ", "\"CLEAVE\"# ", "the comment ends with a line of its own, 'feat \\\"IMPROVED INITIATIVE"},
       {4, "start/DemoVersion/People.txt", "\ncreature 4", "#creature 4", "'creature 4' is written out of use here"},
       // A start's field written out of use, an id damaged into another's, an

@@ -172,9 +172,10 @@ TEST(TablemakerTest, BrokenSourcesAreRefusedAtTheirLineAndField) {
       {"items", Replace(items, "icon 150", "icon 600"), "icon 600", "'icon' value 600 is outside 0 to 587"},
       {"items", Replace(items, "name \"Arrows\"", "name \"" + std::string(50, 'x') + "\""), "xxxx",
        "'name' is longer than 49 characters"},
-      // The rows generated creatures carry and drop must hold items.
+      // The rows generated creatures carry and drop must hold items: one
+      // message a line, the rows a copy lost named where the rows go on.
       {"items", Replace(items, "copy 1-240 to 242", "copy 1-200 to 242"), "row 484\n",
-       "row 457 is handed out to creatures but holds no item", false},
+       "row 443 is handed out to creatures but holds no item"},
       {"items", Replace(items, "copy 486-500 to 502", "copy 486-499 to 502"), "row 520\n",
        "row 516 is handed out to creatures but holds no item"},
   });

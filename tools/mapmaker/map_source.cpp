@@ -210,6 +210,10 @@ class Compiler {
       // A header field written out of use, which the header may then lack.
       for (const auto& f : kHeaderFields) NoteFieldOutOfUse(t, f.key);
       for (const char* key : {"name", "text"}) NoteFieldOutOfUse(t, key);
+      // A square line written out of use, which the map may then lack.
+      const std::string square =
+          HeadingOutOfUse(t, {"square"}, [](std::string_view h) { return h.rfind("square", 0) == 0 && IsMapLine(h); });
+      if (!square.empty()) squaresOutOfUse_.push_back({lineNo_, square});
       return;
     }
     if (words[0] == "layer") {
@@ -429,6 +433,15 @@ class Compiler {
       else if (field != "name" && firstLayerLine_ > 0 && seen_[field].line > firstLayerLine_)
         Between(seen_[field].line, "'" + field + "' must come before the layers");
     }
+    // Any other field written out of use that the header then lacks, when
+    // the map would take another value without it ("#local map: 1").
+    for (const auto& [field, out] : fieldsOutOfUse_) {
+      if (seen_.count(field) || field == "name" || field == "width" || field == "height") continue;
+      long long v = 0;
+      const bool number = ParseInt(TrimSpaces(out.text.substr(out.text.find(':') + 1)), &v);
+      if (!number || v != (field == "number" ? std::max(fileNumber_, 0) : 0))
+        Between(out.line, OutOfUseMessage(out.text, "the header has no '" + field + "' without it"));
+    }
     if (!seen_.count("width") || !seen_.count("height")) return;
     const int width = map_->width, height = map_->height;
     // Layers that agree with one another but not with the header: the
@@ -459,11 +472,16 @@ class Compiler {
         at = l.twiceLine;
         fault = "key " + QuotedBytes(std::string(1, l.twice)) + " is given twice in layer " + QuotedBytes(l.name);
         // A key's character damaged into another key's: said at the first
-        // of the two, beside the character the rows draw without a key.
-        if (const char c = Unkeyed(l); c != 0 && Squares(l, c) > 1) {
+        // of the two, beside the character the rows draw without a key ('.'
+        // where no other is: its squares are then 0).
+        const char c = Unkeyed(l);
+        const size_t dots = l.keys.count('.') ? 0 : Squares(l, '.');
+        if ((c != 0 && Squares(l, c) > 1) || (c == 0 && dots > 0)) {
           at = l.keys.at(l.twice).line;
-          fault += " (here and at line " + std::to_string(l.twiceLine) + "), and " + QuotedBytes(std::string(1, c)) +
-                   ", which has no key, draws " + std::to_string(Squares(l, c)) + ": the character meant?";
+          const std::string drawn =
+              c ? "draws " + std::to_string(Squares(l, c)) : "leaves " + std::to_string(dots) + " squares 0";
+          fault += " (here and at line " + std::to_string(l.twiceLine) + "), and " +
+                   QuotedBytes(std::string(1, c ? c : '.')) + ", which has no key, " + drawn + ": the character meant?";
         }
       }
       if (fault.empty() && SplitKey(l)) {
@@ -486,6 +504,15 @@ class Compiler {
           else if (static_cast<int>(x) < width && static_cast<int>(y) < height && k != l.keys.end())
             map_->At(l.layer, static_cast<int>(x), static_cast<int>(y)) = k->second.code;
         }
+      }
+      // A key that no row of its layer draws: its character damaged ("key q
+      // 49" for '.', whose squares are then 0).
+      for (const auto& [ch, key] : l.keys) {
+        if (!fault.empty() || Squares(l, ch) > 0) continue;
+        at = key.line;
+        fault = "key " + QuotedBytes(std::string(1, ch)) + " draws no square of layer " + QuotedBytes(l.name);
+        if (const size_t dots = Squares(l, '.'); dots > 0 && !l.keys.count('.'))
+          fault += ", and '.', which has no key, leaves " + std::to_string(dots) + " squares 0: the character meant?";
       }
       if (fault.empty() && l.endLine == 0) {
         at = l.line;
@@ -514,6 +541,21 @@ class Compiler {
       else if (map_->Inside(s.x, s.y))
         map_->At(s.layer, s.x, s.y) = s.code;
     }
+    // A square line written out of use ("#quare events 3 4 12") that no
+    // other line sets, where the square then holds another code.
+    for (const OutOfUse& out : squaresOutOfUse_) {
+      const std::vector<std::string> w = LineWords(out.text);
+      long long x = 0, y = 0, code = 0;
+      const int layer = FindLayer(w[1]);
+      if (!ParseInt(w[2], &x) || !ParseInt(w[3], &y) || !ParseInt(w[4], &code) || x < 0 || y < 0 || x >= drawnWidth ||
+          y >= drawnHeight || !map_->Inside(static_cast<int>(x), static_cast<int>(y)) ||
+          set.count({layer, static_cast<int>(x), static_cast<int>(y)}) > 0)
+        continue;
+      const int32_t held = map_->At(layer, static_cast<int>(x), static_cast<int>(y));
+      if (held != code)
+        Between(out.line, OutOfUseMessage(out.text, "square (" + w[2] + ", " + w[3] + ") of layer " + QuotedBytes(w[1]) +
+                                                        " would hold " + std::to_string(held) + " without it"));
+    }
   }
 
   // The file's name without its folder.
@@ -530,6 +572,7 @@ class Compiler {
   Layer* open_ = nullptr;  // the layer being read
   std::map<std::string, Field> seen_;  // the header fields given
   std::map<std::string, OutOfUse> fieldsOutOfUse_;  // the header fields written out of use, the first of each
+  std::vector<OutOfUse> squaresOutOfUse_;  // the square lines written out of use
   std::string text_;
   std::vector<SquareSet> squares_;
 };

@@ -229,7 +229,18 @@ Font ReadFont(const std::string& path, int width, int height, const Palette* pal
         return;
       }
       if (block.empty()) throw SourceError(Where(path, number) + "glyph rows before a \"chars\" line");
-      if (static_cast<int>(rows.size()) >= height) throw SourceError(Where(path, number) + "more than " + std::to_string(height) + " rows");
+      if (static_cast<int>(rows.size()) >= height) {
+        // A row given twice, this one a row as the others are: the copy, the
+        // second of two rows alike, is the line damaged.
+        const bool likeRows =
+            words.size() == rows[0].fields.size() &&
+            std::all_of(words.begin(), words.end(), [&](const std::string& w) { return static_cast<int>(w.size()) == width; });
+        for (size_t y = 1; y <= rows.size() && likeRows; ++y)
+          if ((y < rows.size() ? rows[y].fields : words) == rows[y - 1].fields)
+            throw SourceError(Where(path, y < rows.size() ? rows[y].line : number) + "more than " + std::to_string(height) +
+                              " rows: this row repeats the one before it, a line given twice?");
+        throw SourceError(Where(path, number) + "more than " + std::to_string(height) + " rows");
+      }
       rows.push_back({number, words});
     });
     if (read && !entry.joinFault.empty()) faults.Keep([&] { throw SourceError(Where(path, number) + entry.joinFault); });

@@ -139,9 +139,11 @@ std::vector<PixelArt> ReadPixelArt(const std::string& path) {
     }
     frameComment.clear();
     Grid& grid = sheets.back().frames[frame];
+    std::vector<int> kept;  // the lines of the rows drawn
     for (const int line : rows) {
       if (letters[line].size() == width) {
         grid.push_back(letters[line]);
+        kept.push_back(line);
         continue;
       }
       faults.Keep([&] {
@@ -151,6 +153,31 @@ std::vector<PixelArt> ReadPixelArt(const std::string& path) {
       letters.erase(line);
     }
     rows.clear();
+    // Rows past the sheet's frames: a row given twice is the one after its
+    // copy (of rows alike, the one that leaves a frame the same upside down
+    // as most are, where one does), else the first past the frame's height.
+    // The frame keeps the rest.
+    const size_t high = sheet < 0 ? SIZE_MAX : static_cast<size_t>(SheetFormatFor(sheet).frameHeight);
+    if (grid.size() <= high) return;
+    size_t extra = SIZE_MAX;
+    for (size_t y = 1; y < grid.size(); ++y) {
+      if (grid[y] != grid[y - 1]) continue;
+      Grid without = grid;
+      without.erase(without.begin() + static_cast<std::ptrdiff_t>(y));
+      const bool even = without == FlipY(without);
+      if (extra == SIZE_MAX || even) extra = y;
+      if (even) break;
+    }
+    const bool twice = extra != SIZE_MAX;
+    if (!twice) extra = high;
+    faults.Keep([&] {
+      throw SourceError(path + ":" + std::to_string(kept[extra]) + ": frame " + std::to_string(frame) + " has " +
+                        std::to_string(grid.size()) + " rows, and the sheet's frames are " + std::to_string(high) +
+                        " high" + (twice ? ": this row repeats the one before it, a line given twice?"
+                                                : ": the rows from this one lie outside the frame"));
+    });
+    if (twice) grid.erase(grid.begin() + static_cast<std::ptrdiff_t>(extra));
+    grid.resize(high);
   };
   auto heading = [](const std::string& word) { return word == "sheet" || word == "palette" || word == "frame" || word == "end"; };
   // A sheet, palette or frame line written out of use ("#rame 0"), whose

@@ -311,6 +311,29 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
     return field;
   };
   const auto isLine = [&](std::string_view tail) { return IsTableLine(schema, tail); };
+  // The lines of fields written out of use in a row ("#level 1  divine 1 ...",
+  // or "#amily Change" with its first byte taken by the mark, also after a
+  // line's fields): where, the line as it would read, and the fields it gives.
+  struct FieldsOutOfUse {
+    int row, line;
+    std::string text;
+    std::vector<const FieldSpec*> fields;
+  };
+  std::vector<FieldsOutOfUse> rowFieldsOutOfUse;
+  auto NoteFieldsOutOfUse = [&](std::string_view comment) {
+    auto fieldsLine = [&](std::string_view t) {
+      return isLine(t) && t.rfind("row", 0) != 0 && t.rfind("copy", 0) != 0;
+    };
+    std::string written;
+    for (size_t i = 0; i < fieldCount && written.empty(); ++i)
+      written = HeadingOutOfUse(comment, {schema.fields[i].key}, fieldsLine);
+    std::vector<Token> tokens;
+    std::string unused;
+    if (written.empty() || !Tokenise(written, &tokens, &unused)) return;
+    FieldsOutOfUse out{current, lineNumber, written, {}};
+    for (size_t k = 0; k + 1 < tokens.size(); k += 2) out.fields.push_back(schema.Find(tokens[k].text));
+    rowFieldsOutOfUse.push_back(std::move(out));
+  };
   for (const std::string& line : SourceLines(text)) {
     ++lineNumber;
     ReadingAt(fileName, lineNumber);
@@ -342,6 +365,7 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
         return isLine(t) && (t.rfind("row", 0) == 0 || t.rfind("copy", 0) == 0);
       });
       if (!heading.empty()) faults.OutOfUse(fileName, lineNumber, heading);
+      else if (current >= 0) NoteFieldsOutOfUse(text);
       continue;
     }
     const std::string& head = tokens[0].text;
@@ -427,6 +451,8 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
       Between(lineNumber, QuotedBytes(head) + " stands outside a row block");
       current = kOtherBlock;
     }
+    // A mark put on a field's first byte after the line's fields ("#lace Ammunition").
+    if (current >= 0 && comment < line.size()) NoteFieldsOutOfUse(text);
     std::vector<uint8_t>& values = current >= 0 ? rows[current] : scratch;
     for (size_t k = 0; k + 1 < tokens.size(); k += 2) {
       const FieldSpec* field = FieldOf(tokens[k]);
@@ -438,6 +464,17 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
     }
   }
   ReadingAt(fileName, 0);
+  // A line of fields written out of use whose field the row gives nowhere
+  // else is the line damaged: the row would be read without it.
+  for (const FieldsOutOfUse& out : rowFieldsOutOfUse) {
+    const std::vector<Given>& given = fieldAt[out.row];
+    const auto lacked = std::find_if(out.fields.begin(), out.fields.end(), [&](const FieldSpec* f) {
+      return given.empty() || given[schema.IndexOf(f)].line == 0;
+    });
+    if (lacked != out.fields.end())
+      Between(out.line, OutOfUseMessage(out.text, "row " + std::to_string(out.row) + " has no '" + (*lacked)->key +
+                                                      "' without it"));
+  }
   result.errors = faults.Messages();
   auto Report = [&](int line, const std::string& message) {
     result.errors.push_back(fileName + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " " + message);
@@ -478,8 +515,12 @@ TableResult CompileTable(const TableSchema& schema, const std::string& fileName,
     std::vector<std::pair<int, const RowProblem*>> byLine;
     for (const RowProblem& p : problems) byLine.emplace_back(ProblemLine(p), &p);
     std::stable_sort(byLine.begin(), byLine.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& [at, p] : byLine)
+    // One message a line, the first rule's: one damaged value may break several.
+    for (size_t i = 0; i < byLine.size(); ++i) {
+      const auto& [at, p] = byLine[i];
+      if (i > 0 && byLine[i - 1].first == at) continue;
       Report(at, "row " + std::to_string(p->row) + (p->field ? std::string(" '") + p->field + "': " : " ") + p->text);
+    }
   }
 
   // The table file holds the rows without the words only the source holds.
