@@ -53,11 +53,11 @@ else
   stops_end() {
     trap '' INT TERM HUP
     local session=${stops_session:-${!:-}} rounds=0
-    local deadline=$((${EPOCHREALTIME/./} + 10000000))
+    local deadline=$((${EPOCHREALTIME//[!0-9]/} + 10000000))
     exec 2>/dev/null  # no word of the jobs killed
     if [ -n "$session" ]; then
       kill -TERM -- "-$session" || true
-      while ps -o stat= -p "$session" | grep -qv '^Z' && [ "${EPOCHREALTIME/./}" -lt $deadline ]; do
+      while ps -o stat= -p "$session" | grep -qv '^Z' && [ "${EPOCHREALTIME//[!0-9]/}" -lt $deadline ]; do
         sleep 0.05
       done
       while [ -n "$(stops_left "$session")" ] && [ $rounds -lt 5 ]; do
