@@ -52,6 +52,11 @@ def marked(mark):
     return found
 
 
+def all_shown(started, shown):
+    commands = [c for c, _ in started.values()]
+    return all(any(c == s or c.endswith("/" + s) for c in commands) for s in shown)
+
+
 def mask(*signums):
     return sum(1 << (s - 1) for s in signums)
 
@@ -113,12 +118,11 @@ for name, (command, folder), shown, signums, cleanups in ROWS:
                 os.remove(os.path.join(folder, cleanup))
         run = subprocess.Popen(command, env={**os.environ, MARK: mark}, stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        started = {}
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and not all(any(c == s or c.endswith('/' + s) for c, _ in started.values()) for s in shown):
+        started, deadline = {}, time.monotonic() + 30
+        while time.monotonic() < deadline and not all_shown(started, shown):
             time.sleep(0.05)
             started = marked(mark)
-        if not all(any(c == s or c.endswith('/' + s) for c, _ in started.values()) for s in shown):
+        if not all_shown(started, shown):
             faults.append(f"{case}: not started: {sorted(c for c, _ in started.values())}")
             run.kill()
             run.communicate()
