@@ -90,7 +90,7 @@ def decision_times_case(name):
     for build in ("before", "after"):
         os.makedirs(os.path.join(folder, build, "game"))
         write(os.path.join(folder, build, "battlesim"), "#!/bin/sh\nexec sleep 1004\n", True)
-    return [os.path.join(SCRIPTS, "decision-times"), os.path.join(folder, "before"), os.path.join(folder, "after")], None
+    return [os.path.join(SCRIPTS, "decision-times")] + [os.path.join(folder, b) for b in ("before", "after")], None
 
 
 def unchosen_answers_case(name):
