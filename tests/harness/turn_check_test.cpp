@@ -73,6 +73,13 @@ const std::vector<Case>& RuleCases() {
          Walk(f, SquaresAFootPast(f, 1), kActionWalkPath);
          Attack(f, foe, Blows(kEntryMainHand, 1));
        }},
+      {"moves a foot past its speed, then its speed doubles and it attacks", "double-move-and-action",
+       "and made 1 attacks, 0 grapple",
+       [](int f, int foe) {
+         Walk(f, SquaresAFootPast(f, 1), kActionWalkPath);
+         Creatures[f].speed.current *= 2;
+         Attack(f, foe, Blows(kEntryMainHand, 1));
+       }},
       {"casts twice", "actions", "2 casts and 0 attacks in one turn",
        [](int f, int) {
          StartCast(f);
@@ -1302,7 +1309,7 @@ void ExpectEachRuleReported(size_t part) {
     }
     EXPECT_FALSE(again) << what << " reported twice in a round:\n" << lines;
     if (c.rule[0] == '\0') {
-      EXPECT_TRUE(breaches.empty()) << what << ":\n" << lines;
+      EXPECT_TRUE(breaches.empty()) << what << " reported within the rules:\n" << lines;
     } else {
       EXPECT_TRUE(seen) << what << " not reported as " << c.rule << " \"" << c.words << "\":\n" << lines;
       EXPECT_FALSE(others) << what << " reported under other rules:\n" << lines;
