@@ -112,6 +112,7 @@ bool ReadPageLine(const std::string& rest, long long* id, std::string* title) {
 // Whether a text reads whole as a page line with its id and title, or a
 // keyword line with its keywords (a text may hold anything).
 bool IsHelpHeading(std::string_view text) {
+  if (text.substr(0, 5) != "page " && text.substr(0, 8) != "keyword ") return false;
   const std::string line(text);
   long long id = 0;
   std::string title;
@@ -130,6 +131,33 @@ bool IsHelpFamilyHeading(const std::string& text) {
   return IsHelpHeading(text) && (text.rfind("keyword ", 0) == 0 || (ReadPageLine(text.substr(5), &id, &title) && id >= 10000));
 }
 
+// Whether a text begins with `heading`, or with it one byte lost, put in or
+// changed.
+bool BeginsNear(std::string_view text, std::string_view heading) {
+  size_t j = 0;
+  while (j < heading.size() && j < text.size() && text[j] == heading[j]) ++j;
+  if (j == heading.size()) return true;
+  auto same = [&](size_t at, size_t from) {  // the text from `at` holds the heading from `from` on
+    const size_t n = heading.size() - from;
+    return text.size() >= at + n && text.substr(at, n) == heading.substr(from);
+  };
+  return same(j + 1, j + 1) || same(j, j + 1) || same(j + 1, j);
+}
+
+// Whether a line may read as a page or keyword line one byte off (see
+// NearHeading), after its leading blanks or after its first byte and the
+// blanks after it: what most lines of a page's words are not, told without
+// a copy of them.
+bool MayBeNearHeading(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const std::string_view from = line.substr(first);
+  const std::string_view after = from.substr(std::min(from.find_first_not_of(' ', 1), from.size()));
+  for (const std::string_view heading : {"page ", "keyword "})
+    if (BeginsNear(from, heading) || BeginsNear(after, heading)) return true;
+  return false;
+}
+
 // The page or keyword line a line of a page's words reads as one byte off,
 // empty for none: one pushed off its line's start by blanks, or one that a
 // byte deleted, a blank put in or a byte made a blank at its first word or
@@ -143,6 +171,7 @@ bool IsHelpFamilyHeading(const std::string& text) {
 // so only as a page line of the help's families or a keyword line: a page's
 // free words that begin alike stay words ("pace 30 feet a round").
 std::string NearHeading(const std::string& line) {
+  if (!MayBeNearHeading(line)) return "";
   if (const std::string trimmed = TrimBlanks(line); IsHelpHeading(trimmed)) return trimmed;
   const size_t first = std::min(line.find_first_not_of(' '), line.size());
   const size_t end = std::min(line.find(' ', first), line.size());
@@ -205,7 +234,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
   for (const std::string& raw : SourceLines(source)) {
     ++number;
     ReadingAt(path, number);
-    const std::string where = path + ":" + std::to_string(number);
+    auto where = [&] { return path + ":" + std::to_string(number); };  // "file:line", made where it is kept
     const int loneBefore = std::exchange(lone, 0);
     if (const size_t at = RefusedLineByte(raw, false, false); at != std::string::npos) {
       Refuse(FieldByteMessage(raw, at));
@@ -226,19 +255,19 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       const std::string keywordLine = HeadingOutOfUse(
           line, {"keyword"}, [](std::string_view h) { return h.rfind("keyword ", 0) == 0 && IsHelpHeading(h); });
       if (!keywordLine.empty())
-        for (const std::string& k : SpacedWords(keywordLine.substr(8))) outOfUse->emplace(k, HelpPlaces::OutOfUse{where, keywordLine});
+        for (const std::string& k : SpacedWords(keywordLine.substr(8))) outOfUse->emplace(k, HelpPlaces::OutOfUse{where(), keywordLine});
       continue;
     }
     // A page or keyword line is one whose first word is "page" or "keyword",
     // also when nothing follows it.
-    const std::string firstWord = line.substr(0, line.find(' '));
+    const std::string firstWord = line.substr(0, line.find(' ')), text = TrimBlanks(line);
     if (firstWord == "page") faults->BlockBegins(path, number);
-    else if (!TrimBlanks(line).empty()) faults->LineOfWords(path, number, "error: ");
+    else if (!text.empty()) faults->LineOfWords(path, number, "error: ");
     // A byte alone on the line before a page line: the blank line that ends
     // the page before it, damaged, would join it to that page's last words.
     if (firstWord == "page" && loneBefore > 0)
       faults->Line(path, loneBefore, "error: " + QuotedBytes(previous) + " stands alone before a page line: a blank line with a byte put in?");
-    if (TrimBlanks(line).size() == 1) lone = number, previous = TrimBlanks(line);
+    if (text.size() == 1) lone = number, previous = text;
     if (firstWord == "page") {
       long long id = 0;
       std::string title;
@@ -274,7 +303,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       page = &pages->back();
       page->id = static_cast<uint32_t>(id);
       page->title = title;
-      page->where = where;
+      page->where = where();
       inParagraph = false;
       continue;
     }
@@ -287,7 +316,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
     }
     if (passing) continue;
     if (page == nullptr) {
-      if (!TrimBlanks(line).empty()) Refuse("text before the first page line");
+      if (!text.empty()) Refuse("text before the first page line");
       continue;
     }
     const std::string name = "page " + std::to_string(page->id) + ": ";
@@ -303,15 +332,14 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
                std::to_string(kHelpKeywordSize - 1) + " characters");
         continue;
       }
-      for (const std::string& k : words) page->keywords.push_back(k + "\n" + where);
+      for (const std::string& k : words) page->keywords.push_back(k + "\n" + where());
       continue;
     }
-    const std::string text = TrimBlanks(line);
     if (text.empty()) {
       inParagraph = false;
       continue;
     }
-    if (!ReadLinks(text, where, &page->links, &why)) {
+    if (text.find('@') != std::string::npos && !ReadLinks(text, where(), &page->links, &why)) {
       Refuse(name + why);
       continue;
     }
@@ -513,12 +541,12 @@ HelpResult HelpCompiler::Compile(const std::vector<HelpSource>& sources) {
                                                     UsesSaid(comment.second[0], comment.second.size(), "link") + ")"));
   for (const Page* each : pages) {
     const Page& page = *each;
-    const std::string name = "page " + std::to_string(page.id) + ": ";
+    auto name = [&] { return "page " + std::to_string(page.id) + ": "; };
     for (const Link& link : page.links)
       if (!result.keywords.count(link.keyword) && !near.count(link.keyword))
-        Error(link.where, name + "the link " + link.keyword + " names no page (add a keyword line to the page it should open)");
+        Error(link.where, name() + "the link " + link.keyword + " names no page (add a keyword line to the page it should open)");
     if (std::count(page.text.begin(), page.text.end(), '\xA3') % 2)
-      Error(page.where, name + "an odd number of \xC2\xA3 marks");
+      Error(page.where, name() + "an odd number of \xC2\xA3 marks");
   }
   result.errors = lineFaults.empty() ? faults.Messages() : lineFaults;
   if (!result.errors.empty()) return result;
