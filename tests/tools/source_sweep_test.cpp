@@ -200,7 +200,7 @@ const SweptTool kTools[] = {
     {"makemaps", "maps", {".txt"}, MakeMaps, MapLineKind, 1, 2000},
     {"tablemaker", "tables", {".txt"}, MakeTable, TableLineKind, 3, 500},
     {"makescripts", "scripts", {".txt", ".names"}, MakeScripts, LineKind, 2, 600},
-    {"compile_help", "help", {".txt"}, MakeHelp, HelpLineKind, 5, 1200},
+    {"compile_help", "help", {".txt"}, MakeHelp, HelpLineKind, 5, 600},
     {"makestart", "start", {".txt"}, MakeStart, LineKind, 2, 150},
 };
 

@@ -134,7 +134,7 @@ std::string g_readingAt;
 }  // namespace
 
 void ReadingAt(const std::string& file, int line) {
-  g_readingAt.assign(file);  // in the place it has: a tool says where it reads at every line
+  g_readingAt.assign(file);  // in the string's own room: a tool names every line it reads
   if (line > 0) g_readingAt.append(":").append(std::to_string(line));
 }
 

@@ -445,13 +445,14 @@ HelpResult HelpCompiler::Compile(const std::vector<HelpSource>& sources) {
   std::vector<std::shared_ptr<const Read>> reads;  // held while their pages are used
   std::vector<const Page*> pages;
   std::vector<std::string> lineFaults;
+  std::set<std::string> said;  // a source given twice says its faults once
   for (const HelpSource& s : sources) {
     std::shared_ptr<const Read>& read = reads_[s.name];
     if (read == nullptr || read->text != s.text) read = ReadSource(s);
     reads.push_back(read);
     for (const Page& page : read->pages) pages.push_back(&page);
     for (const std::string& f : read->faults)
-      if (std::find(lineFaults.begin(), lineFaults.end(), f) == lineFaults.end()) lineFaults.push_back(f);
+      if (said.insert(f).second) lineFaults.push_back(f);
     for (const auto& [keyword, comment] : read->outOfUse) result.places.keywordsOutOfUse.emplace(keyword, comment);
   }
 
