@@ -81,7 +81,16 @@ TEST(HelpSource, AFaultIsRefusedOnceAndShown) {
        "items.txt:4: error: ':' stands alone before a page line: a blank line with a byte put in?"},
       {"page 10001 Magic\n\nRings.\n\npage 100 02 Wands\n\nWands.\n",
        "items.txt:5: error: the title begins with the number '02': a blank put in the page id?"},
+      {"page 10001 Magic\n\nRings.\n\np ge 10002 Wands\n\nWands.\n",
+       "items.txt:5: error: 'p ge 10002 Wands' reads as the page line 'page 10002 Wands' one byte off, and would be read as "
+       "words of the page before it: a byte or a line end damaged?"},
       {"page 10001 Magic\n\npace 30 feet, or a page 10002 away;\nkeywords of a page.\n", nullptr},
+      // A page id changed into another page's is said at the page out of its
+      // file's order, where an id one digit from it would not be.
+      {"page 10001 A\n\nA.\n\npage 10003 B\n\nB.\n\npage 10003 C\n\nC.\n\npage 10004 D\n\nD.\n",
+       "items.txt:5: error: page id 10003 is used again at items.txt:9, and stands out of its file's order here: a digit changed?"},
+      {"page 10001 A\n\nA.\n\npage 10002 B\n\nB.\n\npage 10002 C\n\nC.\n\npage 10004 D\n\nD.\n",
+       "items.txt:9: error: page id 10002 is already used at items.txt:5"},
       {"page 10001 Magic\n# keyword @MAGIC@\n\nRings.\n\npage 10002 Rings\n\nSee @MAGIC@ and @MAGIC@.\n",
        "items.txt:2: error: 'keyword @MAGIC@' is written out of use here, and the links to its keywords name no page "
        "(items.txt:8 and 1 more link): a line end or a byte damaged?"},
@@ -122,8 +131,12 @@ TEST(HelpSource, OneDamagedByteInAnyLineIsOneFaultAndGivesWhatTheLineGave) {
       "\n"
       "- a ring of @MAGIC@\n"
       "- a wand, see @WANDS@\n";
+  // A compiler that read the good source reads a damaged one anew.
+  HelpCompiler compiler;
+  ASSERT_TRUE(compiler.Compile({{"items.txt", good}}).errors.empty());
   for (const DamagedLine& d : DamagedBytes(good, std::string("\0\xe9\r\x01\t", 5))) {
     const HelpResult refused = CompileHelp({{"items.txt", d.text}});
+    EXPECT_EQ(compiler.Compile({{"items.txt", d.text}}).errors, refused.errors) << d.what;
     EXPECT_EQ(refused.errors.size(), 1u) << d.what << ": " << (refused.errors.empty() ? "" : refused.errors[0]);
     if (refused.errors.size() != 1) continue;
     EXPECT_EQ(refused.errors[0].rfind("items.txt:" + std::to_string(d.line) + ": ", 0), 0u) << refused.errors[0];

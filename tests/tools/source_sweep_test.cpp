@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/comment_joins.h"
@@ -121,11 +122,14 @@ SweepRun MakeScripts(const std::vector<Source>& sources, size_t at) {
 
 // Every help source, checked against the names the game uses (the list the
 // build made) when every line read soundly, as compile_help compiles them for
-// the build.
+// the build; the sources the damage left as they were are read once.
 SweepRun MakeHelp(const std::vector<Source>& sources, size_t) {
-  std::vector<HelpSource> help;
-  for (const Source& s : sources) help.push_back({s.name, s.text});
-  HelpResult result = CompileHelp(help);
+  static std::vector<HelpSource> help;
+  help.resize(sources.size());
+  for (size_t i = 0; i < sources.size(); ++i)
+    if (help[i].name != sources[i].name || help[i].text != sources[i].text) help[i].name = sources[i].name, help[i].text = sources[i].text;
+  static HelpCompiler compiler;
+  HelpResult result = compiler.Compile(help);
   if (!result.errors.empty()) return Run(false, "", std::move(result.errors));
   static HelpNames names;
   static HelpRequirement required;
@@ -136,7 +140,7 @@ SweepRun MakeHelp(const std::vector<Source>& sources, size_t) {
   EXPECT_TRUE(read);
   const HelpNameCheck check = CheckHelpNames(names, required, result.pageIds, result.keywords, result.places);
   result.errors.insert(result.errors.end(), check.errors.begin(), check.errors.end());
-  return Run(true, result.file, std::move(result.errors));
+  return Run(true, std::move(result.file), std::move(result.errors));
 }
 
 // The start sources of an adventure, as makestart builds them (the tables
@@ -196,7 +200,7 @@ const SweptTool kTools[] = {
     {"makemaps", "maps", {".txt"}, MakeMaps, MapLineKind, 1, 2000},
     {"tablemaker", "tables", {".txt"}, MakeTable, TableLineKind, 3, 500},
     {"makescripts", "scripts", {".txt", ".names"}, MakeScripts, LineKind, 2, 600},
-    {"compile_help", "help", {".txt"}, MakeHelp, HelpLineKind, 5, 1200},
+    {"compile_help", "help", {".txt"}, MakeHelp, HelpLineKind, 5, 600},
     {"makestart", "start", {".txt"}, MakeStart, LineKind, 2, 150},
 };
 
@@ -212,14 +216,22 @@ const std::vector<Source>& SourcesOf(size_t tool) {
 // it to the blank line, its first word then no longer "page".
 const char kPageJoins[] = {' ', '"', ':', '='};
 
+// The ends of the blank lines before a page line of a help source, each
+// with its line.
+std::vector<std::pair<size_t, int>> BlankLinesBeforePages(const std::string& good) {
+  std::vector<std::pair<size_t, int>> ends;
+  int line = 1;
+  for (size_t end = good.find('\n'); end != std::string::npos; end = good.find('\n', end + 1), ++line)
+    if ((end == 0 || good[end - 1] == '\n') && good.compare(end + 1, 5, "page ") == 0) ends.emplace_back(end, line);
+  return ends;
+}
+
 // Each end of a blank line before a page line of a help source turned into
 // each of kPageJoins, the damages `first` to before `last`.
-std::vector<DamagedLine> JoinedPageLines(const std::string& good, size_t first = 0, size_t last = std::string::npos) {
+std::vector<DamagedLine> JoinedPageLines(const std::string& good, size_t first, size_t last) {
   std::vector<DamagedLine> damaged;
   size_t index = 0;
-  int line = 1;
-  for (size_t end = good.find('\n'); end != std::string::npos; end = good.find('\n', end + 1), ++line) {
-    if ((end > 0 && good[end - 1] != '\n') || good.compare(end + 1, 5, "page ") != 0) continue;
+  for (const auto& [end, line] : BlankLinesBeforePages(good))
     for (const char byte : kPageJoins) {
       if (index >= first && index < last) {
         std::string text = good;
@@ -229,7 +241,6 @@ std::vector<DamagedLine> JoinedPageLines(const std::string& good, size_t first =
       }
       ++index;
     }
-  }
   return damaged;
 }
 
@@ -265,7 +276,8 @@ std::vector<SweepCase> Cases() {
       const size_t chunk = kTools[t].chunk / kTools[t].every;
       for (size_t first = 0, part = 0; first < ends; first += chunk, ++part)
         cases.push_back({t, i, {}, first, std::min(first + chunk, ends), name + "_ends_" + std::to_string(part), true});
-      const size_t joins = std::string(kTools[t].name) == "compile_help" ? JoinedPageLines(sources[i].text).size() : 0;
+      const size_t joins =
+          std::string(kTools[t].name) == "compile_help" ? BlankLinesBeforePages(sources[i].text).size() * std::size(kPageJoins) : 0;
       for (size_t first = 0, part = 0; first < joins; first += chunk, ++part)
         cases.push_back({t, i, {}, first, std::min(first + chunk, joins), name + "_pages_" + std::to_string(part), false, true});
     }
@@ -482,9 +494,10 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
       {3, "help/combat.txt", "keyword @DAMAGE@", "keyword @DAMAG@",
        "the keyword @DAMAG@ is linked from no page, and the link @DAMAGE@, one byte from it, names no page (help/"},
       // A page or keyword line one byte off, not read as words of the page
-      // before it: a blank line's end damaged, a word's byte changed or put
-      // in, the line pushed off its start; a keyword line written out of use
-      // and a page id with a digit lost, at their lines.
+      // before it: a blank line's end damaged, a word's byte changed, made a
+      // blank or put in, the line pushed off its start; a keyword line
+      // written out of use and a page id with a digit lost or changed (to
+      // another page's id, that page before or after it), at their lines.
       {3, "help/items.txt", "\npage 43060 Spear", " page 43060 Spear", "' page 43060 Spear' reads as the page line 'page 43060 Spear' one byte off"},
       {3, "help/items.txt", "\npage 43060 Spear", "\"page 43060 Spear", "reads as the page line 'page 43060 Spear' one byte off"},
       {3, "help/items.txt", "\npage 43060 Spear", ":page 43060 Spear", "reads as the page line 'page 43060 Spear' one byte off"},
@@ -499,8 +512,16 @@ TEST(SourceSweep, ALineTakenIntoAnotherIsRefusedAtTheDamagedLine) {
        "'keyword @FEATS@ @FEAT@' is written out of use here, and the links to its keywords name no page (help/feats.txt:"},
       {3, "help/items.txt", "keyword @ANIMAL_SLAYING_ARROW@", "#eyword @ANIMAL_SLAYING_ARROW@",
        "'keyword @ANIMAL_SLAYING_ARROW@' is written out of use here, and the game names its keywords, which no page has then (src/combat/resolution/weapon_abilities.cpp:262)"},
+      {3, "help/spells_arcane.txt", "keyword @LEVEL_5_ARCANE_SPELLS@", "k yword @LEVEL_5_ARCANE_SPELLS@",
+       "reads as the keyword line 'keyword @LEVEL_5_ARCANE_SPELLS@' one byte off"},
+      {3, "help/abilities.txt", "page 32019 Darkvision", "p ge 32019 Darkvision", "reads as the page line 'page 32019 Darkvision' one byte off"},
+      {3, "help/abilities.txt", "page 32019 Darkvision", "pa ge 32019 Darkvision", "reads as the page line 'page 32019 Darkvision' one byte off"},
       {3, "help/feats.txt", "page 31008 Iron", "page 3108 Iron",
        "page 3108 is named nowhere, and help page 31008 (feat IRON WILL), a digit from it, is named at src/rules/feat_names.cpp:20"},
+      {3, "help/feats.txt", "page 31000 Feats", "page 30000 Feats",
+       "page 30000 is named nowhere, and help page 31000 (the feat table), a digit from it, is named at src/rules/feat_names.cpp:"},
+      {3, "help/feats.txt", "page 31008 Iron", "page 31009 Iron", "page id 31009 is used again at help/feats.txt:131, and stands out of"},
+      {3, "help/feats.txt", "page 31009 Lightning", "page 31008 Lightning", "page id 31008 is already used at help/feats.txt:124"},
       {0, "maps/DemoVersion/Map22.txt", "key P 64", "key P 6\n4", "the line after this key, '4', is no row of layer 'walls'"},
       {0, "maps/DemoVersion/Map22.txt", "key P 64", "key \" 64", "key '\\\"' draws no square of layer 'walls', and 'P'"},
       {0, "maps/DemoVersion/Map22.txt", "key P 64", "key # 64", "key '#' is given twice in layer 'walls' (here and at line 59), and 'P'"},

@@ -134,7 +134,8 @@ std::string g_readingAt;
 }  // namespace
 
 void ReadingAt(const std::string& file, int line) {
-  g_readingAt = line > 0 ? file + ":" + std::to_string(line) : file;
+  g_readingAt.assign(file);  // in the string's own room: a tool names every line it reads
+  if (line > 0) g_readingAt.append(":").append(std::to_string(line));
 }
 
 int RunTool(const char* tool, int (*run)(int argc, char** argv), int argc, char** argv) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
 #include "common/comment_joins.h"
 #include "common/near_names.h"
@@ -214,14 +215,23 @@ HelpNameCheck CheckHelpNames(const HelpNames& names, const HelpRequirement& requ
     if (pageIds.count(id)) continue;
     const auto [place, name] = placed(where, std::to_string(id));
     std::string line = place + ": error: help page " + name + " is named here but has no page";
-    // A page one digit from it that nothing names: its id lost a digit or took one.
-    for (const auto& [page, pageWhere] : places.pages)
-      if (!near.count(page) && !names.Ids().count(page) && OneByteApart(std::to_string(id), std::to_string(page), false)) {
-        near.insert(page);
-        line = pageWhere + ": error: page " + std::to_string(page) + " is named nowhere, and help page " + name +
-               ", a digit from it, is named at " + place + " but has no page: a digit lost or put in?";
-        break;
-      }
+    // A page one digit from it that nothing names, the likeliest first: its
+    // id lost a digit, took one or had one changed.
+    const std::string digits = std::to_string(id);
+    const HelpPlaces::Page* best = nullptr;
+    uint32_t bestId = 0;
+    std::tuple<bool, bool, bool> bestRank;
+    for (const auto& [page, pagePlace] : places.pages) {
+      const std::string pageDigits = std::to_string(page);
+      if (near.count(page) || names.Ids().count(page) || !OneByteApart(digits, pageDigits)) continue;
+      const std::tuple<bool, bool, bool> rank{pageDigits.size() == digits.size(), !pagePlace.InOrder(id), pagePlace.InOrder(page)};
+      if (best == nullptr || rank < bestRank) best = &pagePlace, bestId = page, bestRank = rank;
+    }
+    if (best != nullptr) {
+      near.insert(bestId);
+      line = best->where + ": error: page " + std::to_string(bestId) + " is named nowhere, and help page " + name +
+             ", a digit from it, is named at " + place + " but has no page: a digit lost, put in or changed?";
+    }
     (required.RequiresId(id) ? check.errors : check.missing).push_back(line);
   }
   // The keywords of a keyword line written out of use: one message at the

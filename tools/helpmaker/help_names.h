@@ -80,7 +80,13 @@ struct HelpNameCheck {
 // Where the help's sources give what a name may have meant: each page's
 // line, and each keyword of a keyword line written out of use.
 struct HelpPlaces {
-  std::map<uint32_t, std::string> pages;  // "file:line" of each page line read soundly
+  struct Page {
+    std::string where;              // "file:line" of the page line
+    uint32_t before = 0, after = 0;  // the ids of the pages before and after it in its file, 0 for none
+    // Whether an id would stand between those two.
+    bool InOrder(long long id) const { return (before == 0 || before < id) && (after == 0 || id < after); }
+  };
+  std::map<uint32_t, Page> pages;  // each page line read soundly
   struct OutOfUse {
     std::string where;  // "file:line" of the comment
     std::string line;   // the keyword line it writes out of use
@@ -89,9 +95,12 @@ struct HelpPlaces {
 };
 
 // A named id without a page, one digit from a page that nothing names (a
-// digit lost or put in at its page line), is said at that page line; the
-// keywords of a keyword line written out of use, named and without a page,
-// are said once, at the comment.
+// digit lost, put in or changed at its page line), is said at that page
+// line: of several such pages (a sound page that nothing names may be one
+// digit from it too), one a digit lost or put in first, then one where the
+// named id would stand in the order of its file's ids and its own does not;
+// the keywords of a keyword line written out of use, named and without a
+// page, are said once, at the comment.
 HelpNameCheck CheckHelpNames(const HelpNames& names, const HelpRequirement& required,
                              const std::set<uint32_t>& pageIds, const std::set<std::string>& keywords,
                              const HelpPlaces& places = {});

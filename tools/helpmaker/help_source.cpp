@@ -9,6 +9,7 @@
 #include <iostream>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,6 +42,7 @@ struct Page {
   std::string where;   // file:line of the page line
   std::vector<std::string> paragraphs;
   bool lastWasItem = false;
+  uint32_t before = 0, after = 0;  // the ids of the pages before and after it in its source, 0 for none
 };
 
 struct Keyword {
@@ -110,6 +112,7 @@ bool ReadPageLine(const std::string& rest, long long* id, std::string* title) {
 // Whether a text reads whole as a page line with its id and title, or a
 // keyword line with its keywords (a text may hold anything).
 bool IsHelpHeading(std::string_view text) {
+  if (text.substr(0, 5) != "page " && text.substr(0, 8) != "keyword ") return false;
   const std::string line(text);
   long long id = 0;
   std::string title;
@@ -128,17 +131,47 @@ bool IsHelpFamilyHeading(const std::string& text) {
   return IsHelpHeading(text) && (text.rfind("keyword ", 0) == 0 || (ReadPageLine(text.substr(5), &id, &title) && id >= 10000));
 }
 
+// Whether a text begins with `heading`, or with it one byte lost, put in or
+// changed.
+bool BeginsNear(std::string_view text, std::string_view heading) {
+  size_t j = 0;
+  while (j < heading.size() && j < text.size() && text[j] == heading[j]) ++j;
+  if (j == heading.size()) return true;
+  auto same = [&](size_t at, size_t from) {  // the text from `at` holds the heading from `from` on
+    const size_t n = heading.size() - from;
+    return text.size() >= at + n && text.substr(at, n) == heading.substr(from);
+  };
+  return same(j + 1, j + 1) || same(j, j + 1) || same(j + 1, j);
+}
+
+// Whether a line may read as a page or keyword line one byte off (see
+// NearHeading), after its leading blanks or after its first byte and the
+// blanks after it: what most lines of a page's words are not, told without
+// a copy of them.
+bool MayBeNearHeading(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const std::string_view from = line.substr(first);
+  const std::string_view after = from.substr(std::min(from.find_first_not_of(' ', 1), from.size()));
+  for (const std::string_view heading : {"page ", "keyword "})
+    if (BeginsNear(from, heading) || BeginsNear(after, heading)) return true;
+  return false;
+}
+
 // The page or keyword line a line of a page's words reads as one byte off,
 // empty for none: one pushed off its line's start by blanks, or one that a
 // byte deleted, a blank put in or a byte made a blank at its first word or
 // the blank after it makes (a byte glued before it, as a blank line's end
 // damaged into ' ', '"', ':' or '=' joins the page line after it to it;
-// "page43060 Spear", "page#43060 Spear"), or whose first word is one byte
+// "page43060 Spear", "page#43060 Spear"), or a blank made back into the
+// letter of "page" or "keyword" it stands for ("k yword @SPEAR@",
+// "p ge 43060 Spear": the word cut in two), or whose first word is one byte
 // from "page" or "keyword" ("pagx 43060 Spear", "keywor @SPEAR@",
 // "ke#word @SPEAR@") before the rest of such a line. Any but the first reads
 // so only as a page line of the help's families or a keyword line: a page's
 // free words that begin alike stay words ("pace 30 feet a round").
 std::string NearHeading(const std::string& line) {
+  if (!MayBeNearHeading(line)) return "";
   if (const std::string trimmed = TrimBlanks(line); IsHelpHeading(trimmed)) return trimmed;
   const size_t first = std::min(line.find_first_not_of(' '), line.size());
   const size_t end = std::min(line.find(' ', first), line.size());
@@ -149,6 +182,13 @@ std::string NearHeading(const std::string& line) {
     for (const std::string& e : edited)
       if (const std::string read = TrimBlanks(e); IsHelpFamilyHeading(read)) return read;
   }
+  // The first blank standing for a letter of the word.
+  for (const char* heading : {"page", "keyword"})
+    if (end < line.size() && end - first < std::strlen(heading)) {
+      std::string e = line;
+      e[end] = heading[end - first];
+      if (const std::string read = TrimBlanks(e); IsHelpFamilyHeading(read)) return read;
+    }
   const std::string word = line.substr(first, end - first), rest = TextAfterFirstWord(line);
   for (const char* heading : {"page ", "keyword "})
     if (OneByteApart(word, std::string(heading, std::strlen(heading) - 1)) && IsHelpFamilyHeading(heading + rest))
@@ -194,7 +234,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
   for (const std::string& raw : SourceLines(source)) {
     ++number;
     ReadingAt(path, number);
-    const std::string where = path + ":" + std::to_string(number);
+    auto where = [&] { return path + ":" + std::to_string(number); };  // "file:line", made where it is kept
     const int loneBefore = std::exchange(lone, 0);
     if (const size_t at = RefusedLineByte(raw, false, false); at != std::string::npos) {
       Refuse(FieldByteMessage(raw, at));
@@ -215,19 +255,19 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       const std::string keywordLine = HeadingOutOfUse(
           line, {"keyword"}, [](std::string_view h) { return h.rfind("keyword ", 0) == 0 && IsHelpHeading(h); });
       if (!keywordLine.empty())
-        for (const std::string& k : SpacedWords(keywordLine.substr(8))) outOfUse->emplace(k, HelpPlaces::OutOfUse{where, keywordLine});
+        for (const std::string& k : SpacedWords(keywordLine.substr(8))) outOfUse->emplace(k, HelpPlaces::OutOfUse{where(), keywordLine});
       continue;
     }
     // A page or keyword line is one whose first word is "page" or "keyword",
     // also when nothing follows it.
-    const std::string firstWord = line.substr(0, line.find(' '));
+    const std::string firstWord = line.substr(0, line.find(' ')), text = TrimBlanks(line);
     if (firstWord == "page") faults->BlockBegins(path, number);
-    else if (!TrimBlanks(line).empty()) faults->LineOfWords(path, number, "error: ");
+    else if (!text.empty()) faults->LineOfWords(path, number, "error: ");
     // A byte alone on the line before a page line: the blank line that ends
     // the page before it, damaged, would join it to that page's last words.
     if (firstWord == "page" && loneBefore > 0)
       faults->Line(path, loneBefore, "error: " + QuotedBytes(previous) + " stands alone before a page line: a blank line with a byte put in?");
-    if (TrimBlanks(line).size() == 1) lone = number, previous = TrimBlanks(line);
+    if (text.size() == 1) lone = number, previous = text;
     if (firstWord == "page") {
       long long id = 0;
       std::string title;
@@ -263,7 +303,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
       page = &pages->back();
       page->id = static_cast<uint32_t>(id);
       page->title = title;
-      page->where = where;
+      page->where = where();
       inParagraph = false;
       continue;
     }
@@ -276,7 +316,7 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
     }
     if (passing) continue;
     if (page == nullptr) {
-      if (!TrimBlanks(line).empty()) Refuse("text before the first page line");
+      if (!text.empty()) Refuse("text before the first page line");
       continue;
     }
     const std::string name = "page " + std::to_string(page->id) + ": ";
@@ -292,15 +332,14 @@ void ParseFile(const std::string& path, const std::string& source, std::list<Pag
                std::to_string(kHelpKeywordSize - 1) + " characters");
         continue;
       }
-      for (const std::string& k : words) page->keywords.push_back(k + "\n" + where);
+      for (const std::string& k : words) page->keywords.push_back(k + "\n" + where());
       continue;
     }
-    const std::string text = TrimBlanks(line);
     if (text.empty()) {
       inParagraph = false;
       continue;
     }
-    if (!ReadLinks(text, where, &page->links, &why)) {
+    if (text.find('@') != std::string::npos && !ReadLinks(text, where(), &page->links, &why)) {
       Refuse(name + why);
       continue;
     }
@@ -327,14 +366,71 @@ void PutU32(std::string* out, uint32_t v) {
 }
 
 void PutField(std::string* out, const std::string& s, size_t size) {
-  std::string field = s;
-  field.resize(size, '\0');
-  out->append(field);
+  out->append(s, 0, size);
+  out->append(size - std::min(s.size(), size), '\0');
 }
 
 }  // namespace
 
-HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
+// One source read: its pages (with their texts and their neighbours' ids),
+// the faults of its lines, the keywords its comments write out of use.
+struct HelpCompiler::Read {
+  std::string text;  // the source as read
+  std::list<Page> pages;
+  std::vector<std::string> faults;
+  std::map<std::string, HelpPlaces::OutOfUse> outOfUse;
+};
+
+namespace {
+
+std::shared_ptr<const HelpCompiler::Read> ReadSource(const HelpSource& source) {
+  auto read = std::make_shared<HelpCompiler::Read>();
+  read->text = source.text;
+  LineFaults faults;
+  ParseFile(source.name, source.text, &read->pages, &faults, &read->outOfUse);
+  read->faults = faults.Messages();
+  Page* before = nullptr;
+  for (Page& page : read->pages) {
+    for (size_t p = 0; p < page.paragraphs.size(); ++p) {
+      if (p) page.text += "\r\r";
+      page.text += page.paragraphs[p];
+    }
+    if (before != nullptr) page.before = before->id, before->after = page.id;
+    before = &page;
+  }
+  return read;
+}
+
+// Whether an id one digit from the page's (one lost, put in or changed)
+// that no page has would stand between the ids of the pages around it in
+// its file: what its page line may have said before a digit was changed.
+bool AnotherIdFits(const Page& page, const std::set<uint32_t>& ids) {
+  const std::string digits = std::to_string(page.id);
+  std::vector<std::string> near;
+  for (size_t i = 0; i <= digits.size(); ++i) {
+    if (i < digits.size()) near.push_back(digits.substr(0, i) + digits.substr(i + 1));  // lost
+    for (char d = '0'; d <= '9'; ++d) {
+      near.push_back(digits.substr(0, i) + d + digits.substr(i));  // put in
+      if (i < digits.size() && d != digits[i]) near.push_back(digits.substr(0, i) + d + digits.substr(i + 1));  // changed
+    }
+  }
+  for (const std::string& n : near) {
+    long long id = 0;
+    if (n.empty() || n[0] == '0' || !ReadWholeNumber(n, 1, INT32_MAX, &id) || ids.count(static_cast<uint32_t>(id))) continue;
+    if (HelpPlaces::Page{"", page.before, page.after}.InOrder(id)) return true;
+  }
+  return false;
+}
+
+// Whether the page's own id stands between the ids of the pages around it.
+bool InOrder(const Page& page) { return HelpPlaces::Page{"", page.before, page.after}.InOrder(page.id); }
+
+}  // namespace
+
+HelpCompiler::HelpCompiler() = default;
+HelpCompiler::~HelpCompiler() = default;
+
+HelpResult HelpCompiler::Compile(const std::vector<HelpSource>& sources) {
   HelpResult result;
   LineFaults faults;
   auto Error = [&](const std::string& where, const std::string& what) {
@@ -345,23 +441,34 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
     else
       faults.Between(where, 0, "error: " + what);
   };
-  std::list<Page> pages;
-  for (const HelpSource& s : sources) ParseFile(s.name, s.text, &pages, &faults, &result.places.keywordsOutOfUse);
+  // Each source read once for its text, then read again only when changed.
+  std::vector<std::shared_ptr<const Read>> reads;  // held while their pages are used
+  std::vector<const Page*> pages;
+  std::vector<std::string> lineFaults;
+  std::set<std::string> said;  // a source given twice says its faults once
+  for (const HelpSource& s : sources) {
+    std::shared_ptr<const Read>& read = reads_[s.name];
+    if (read == nullptr || read->text != s.text) read = ReadSource(s);
+    reads.push_back(read);
+    for (const Page& page : read->pages) pages.push_back(&page);
+    for (const std::string& f : read->faults)
+      if (said.insert(f).second) lineFaults.push_back(f);
+    for (const auto& [keyword, comment] : read->outOfUse) result.places.keywordsOutOfUse.emplace(keyword, comment);
+  }
 
-  std::map<uint32_t, std::string> ids;
+  std::map<uint32_t, const Page*> ids;  // the first page of each id
   std::map<std::string, std::string> keywordWhere;
   std::vector<Keyword> keywords;
-  for (Page& page : pages) {
-    for (size_t p = 0; p < page.paragraphs.size(); ++p) {
-      if (p) page.text += "\r\r";
-      page.text += page.paragraphs[p];
-    }
+  std::vector<std::pair<const Page*, const Page*>> twice;  // a page whose id an earlier page has, and that one
+  for (const Page* each : pages) {
+    const Page& page = *each;
     if (page.text.size() > HelpTextLimit(page.id))
       Error(page.where, "page " + std::to_string(page.id) + ": the text has " + std::to_string(page.text.size()) +
                             " characters, at most " + std::to_string(HelpTextLimit(page.id)) + " fit");
-    auto [it, fresh] = ids.emplace(page.id, page.where);
-    result.places.pages.emplace(page.id, page.where);
-    if (!fresh) Error(page.where, "page id " + std::to_string(page.id) + " is already used at " + it->second);
+    if (const auto [first, fresh] = ids.emplace(page.id, each); fresh)
+      result.places.pages.emplace(page.id, HelpPlaces::Page{page.where, page.before, page.after});
+    else
+      twice.emplace_back(each, first->second);
     for (const std::string& entry : page.keywords) {
       const size_t nl = entry.find('\n');
       const std::string k = entry.substr(0, nl), where = entry.substr(nl + 1);
@@ -372,15 +479,26 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
         keywords.push_back(Keyword{k, page.id, where});
     }
   }
+  for (const auto& [id, page] : ids) result.pageIds.insert(id);
+  // Two pages of one id: said at the later, or at the earlier when a digit
+  // changed there is likelier, its id standing out of its file's order where
+  // another one digit from it would not.
+  for (const auto& [later, earlier] : twice) {
+    const bool earlierOff = !InOrder(*earlier) && AnotherIdFits(*earlier, result.pageIds);
+    if (earlierOff && (InOrder(*later) || !AnotherIdFits(*later, result.pageIds)))
+      Error(earlier->where, "page id " + std::to_string(earlier->id) + " is used again at " + later->where +
+                                ", and stands out of its file's order here: a digit changed?");
+    else
+      Error(later->where, "page id " + std::to_string(later->id) + " is already used at " + earlier->where);
+  }
   // Too many pages or keywords: said at the first one that does not fit.
   if (pages.size() > kHelpPageCount)
-    Error(std::next(pages.begin(), kHelpPageCount)->where,
+    Error(pages[kHelpPageCount]->where,
           std::to_string(pages.size()) + " pages, at most " + std::to_string(kHelpPageCount) + " fit");
   if (keywords.size() > kHelpKeywordCount)
     Error(keywords[kHelpKeywordCount].where,
           std::to_string(keywords.size()) + " keywords, at most " + std::to_string(kHelpKeywordCount) + " fit");
   for (const Keyword& k : keywords) result.keywords.insert(k.keyword);
-  for (const auto& [id, where] : ids) result.pageIds.insert(id);
   // Every link names a keyword of some page, and the highlight marks of a
   // page's text come in pairs. A keyword no link names, a byte lost or put
   // in from a link that names no page, is one fault at the keyword's line
@@ -388,8 +506,8 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
   // may be another keyword's: @RACE@, @RAKE@).
   std::set<std::string> linked;
   std::map<std::string, std::vector<std::string>> unknown;  // the places of the links that name no page
-  for (const Page& page : pages)
-    for (const Link& link : page.links) {
+  for (const Page* page : pages)
+    for (const Link& link : page->links) {
       linked.insert(link.keyword);
       if (!result.keywords.count(link.keyword)) unknown[link.keyword].push_back(link.where);
     }
@@ -409,8 +527,8 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
   // fault at the comment.
   std::map<std::string, std::pair<std::string, std::vector<std::string>>> outOfUse;  // by the comment's place: its line, the links' places
   const auto& written = result.places.keywordsOutOfUse;
-  for (const Page& page : pages)
-    for (const Link& link : page.links)
+  for (const Page* page : pages)
+    for (const Link& link : page->links)
       if (const auto comment = written.find(link.keyword);
           comment != written.end() && !result.keywords.count(link.keyword) && !near.count(link.keyword)) {
         auto& [line, links] = outOfUse[comment->second.where];
@@ -422,27 +540,31 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
   for (const auto& [where, comment] : outOfUse)
     Error(where, OutOfUseMessage(comment.first, "the links to its keywords name no page (" +
                                                     UsesSaid(comment.second[0], comment.second.size(), "link") + ")"));
-  for (const Page& page : pages) {
-    const std::string name = "page " + std::to_string(page.id) + ": ";
+  for (const Page* each : pages) {
+    const Page& page = *each;
+    auto name = [&] { return "page " + std::to_string(page.id) + ": "; };
     for (const Link& link : page.links)
       if (!result.keywords.count(link.keyword) && !near.count(link.keyword))
-        Error(link.where, name + "the link " + link.keyword + " names no page (add a keyword line to the page it should open)");
+        Error(link.where, name() + "the link " + link.keyword + " names no page (add a keyword line to the page it should open)");
     if (std::count(page.text.begin(), page.text.end(), '\xA3') % 2)
-      Error(page.where, name + "an odd number of \xC2\xA3 marks");
+      Error(page.where, name() + "an odd number of \xC2\xA3 marks");
   }
-  result.errors = faults.Messages();
+  result.errors = lineFaults.empty() ? faults.Messages() : lineFaults;
   if (!result.errors.empty()) return result;
 
   std::string& out = result.file;
+  size_t size = 16 + pages.size() * (8 + kHelpTitleSize) + keywords.size() * (4 + kHelpKeywordSize);
+  for (const Page* page : pages) size += page->text.size();
+  out.reserve(size);
   out.assign(kHelpFileMagic, 4);
   PutU32(&out, kHelpFileVersion);
   PutU32(&out, static_cast<uint32_t>(pages.size()));
   PutU32(&out, static_cast<uint32_t>(keywords.size()));
-  for (const Page& page : pages) {
-    PutU32(&out, page.id);
-    PutField(&out, page.title, kHelpTitleSize);
-    PutU32(&out, static_cast<uint32_t>(page.text.size()));
-    out += page.text;
+  for (const Page* page : pages) {
+    PutU32(&out, page->id);
+    PutField(&out, page->title, kHelpTitleSize);
+    PutU32(&out, static_cast<uint32_t>(page->text.size()));
+    out += page->text;
   }
   for (const Keyword& k : keywords) {
     PutField(&out, k.keyword, kHelpKeywordSize);
@@ -450,3 +572,5 @@ HelpResult CompileHelp(const std::vector<HelpSource>& sources) {
   }
   return result;
 }
+
+HelpResult CompileHelp(const std::vector<HelpSource>& sources) { return HelpCompiler().Compile(sources); }

@@ -2,6 +2,8 @@
 // the game loads them, layout in engine/help_pages.h) or the faults out.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,4 +24,19 @@ struct HelpResult {
   HelpPlaces places;                // each page's line, the keyword lines written out of use
 };
 
+// The help compiled from its sources, as compile_help does.
 HelpResult CompileHelp(const std::vector<HelpSource>& sources);
+
+// The help compiled again and again from sources of which few change (a
+// damaged copy of one source beside the others): a source is read again
+// only when its text differs from the one last read under its name.
+class HelpCompiler {
+ public:
+  HelpCompiler();
+  ~HelpCompiler();
+  HelpResult Compile(const std::vector<HelpSource>& sources);
+  struct Read;  // one source read
+
+ private:
+  std::map<std::string, std::shared_ptr<const Read>> reads_;  // by the source's name
+};
