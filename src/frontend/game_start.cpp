@@ -36,6 +36,7 @@
 #include "state/game_flags.h"
 #include "state/game_progress.h"
 #include "state/game_screen_words.h"
+#include "state/inventory_state.h"
 #include "state/map_view_state.h"
 #include "state/party_leader.h"
 #include "state/script_state.h"
@@ -121,9 +122,12 @@ int StartIntroductoryAdventure() {
   ClearGameStateArrays();
   ResetQuestJournal();
   ResetTransientState();
-  // An Ironman word or achievements of a game left behind do not carry over.
+  // An Ironman word, achievements, gold or the hour of a game left behind do
+  // not carry over.
   OptionWords[kOptionIronmanMode] = 0;
   ResetWords(AchievementProgress);
+  PartyGold = 0;
+  StartNewGameDay();
   if (!ReadPreparedStart(kIntroductoryAdventureFolder)) return 0;
   if (LoadAllMaps(0) == 0) {
     ShowError(1, "Could not read a map.");

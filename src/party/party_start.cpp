@@ -136,6 +136,7 @@ void ResetNewGameWords() {
   ResetWords(AchievementProgress);
   NewPartyPending = 0;
   PartyGold = 0;
+  StartNewGameDay();
   for (uint32_t row = 1; row <= kLastPooledCraftedCode; ++row) std::memset(&CraftedWeapons[row], 0, sizeof CraftedWeapons[row]);
 }
 

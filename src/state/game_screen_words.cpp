@@ -34,6 +34,16 @@ RecentSpellPair RecentSpells[4][kRecentSpells] = {
     {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}},
 };
 
+void StartNewGameDay() {
+  DayClock = 480;
+  StormActive = 0;
+  StormTimer = 0;
+  RainFrame = 0;
+  RainVolume = 0;
+  LightingIndex = kLightDay;
+  RestFade = 0;
+}
+
 void ResetGameScreenWordsState() {
   LevelUpPending = 0;
   CombatEquipAction = 0;

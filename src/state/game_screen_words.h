@@ -80,3 +80,7 @@ void SwitchMusicTrack(int track, int a, int b);
 
 // Puts the words above back to their start-up values (a new game, and tests).
 void ResetGameScreenWordsState();
+
+// The morning a new game begins in, whatever the game left behind had come
+// to: eight o'clock, no storm, the day's light.
+void StartNewGameDay();

@@ -19,6 +19,7 @@
 #include "rules/creature_record.h"
 #include "state/game_progress.h"
 #include "state/game_screen_words.h"
+#include "state/inventory_state.h"
 #include "state/turn_order.h"
 
 namespace {
@@ -78,6 +79,9 @@ TEST_F(GameStart, StartDemoPutsThePreparedPartyOnItsFirstMapAndLeavesNoIronmanBe
   PrepareStart("DemoVersion");
   OptionWords[kOptionIronmanMode] = 1;  // left by a main-adventure game
   AchievementProgress[7] = 1;
+  PartyGold = 110;  // and its purse, at dusk in a storm
+  DayClock = 1100;
+  StormActive = 1;
   Click(64, 80);  // "Demo"
   EXPECT_EQ(Click(120, 80), 1);  // "Start Demo"
   EXPECT_EQ(GameRunningFlag, 1);
@@ -88,6 +92,9 @@ TEST_F(GameStart, StartDemoPutsThePreparedPartyOnItsFirstMapAndLeavesNoIronmanBe
   EXPECT_STREQ(Creatures[2].name, "Prepared 2");
   EXPECT_EQ(OptionWords[kOptionIronmanMode], 0);
   EXPECT_EQ(AchievementProgress[7], 0);
+  EXPECT_EQ(PartyGold, 0u);
+  EXPECT_EQ(DayClock, 480u);
+  EXPECT_EQ(StormActive, 0);
   EXPECT_EQ(WeaponMode, 1);
   // Hit dice by class: a d10, a d8 and a d4 for every level.
   const int sides[4] = {10, 8, 4, 10};

@@ -18,6 +18,7 @@
 #include "rules/conditions.h"
 #include "rules/item_tables.h"
 #include "state/game_flags.h"
+#include "state/game_screen_words.h"
 #include "state/inventory_state.h"
 #include "state/party_leader.h"
 #include "state/world_travel.h"
@@ -122,6 +123,7 @@ TEST_F(PartySetup, StartAdventuringEquipsThePartyAndPutsItOnTheFirstMapInItsOrde
   const std::string leader = Creatures[0].name;
   // The armour of the Knights and the Cleric costs more than all the gold.
   CraftedWeapons[kTemplateRowBase + kTemplateMediumArmour].price = 100000;
+  DayClock = 1100;  // the hour of a game given up
   ClickAt(kStart);
   EXPECT_EQ(GameRunningFlag, 1);
   EXPECT_EQ(NewPartyPending, 0);
@@ -157,6 +159,7 @@ TEST_F(PartySetup, StartAdventuringEquipsThePartyAndPutsItOnTheFirstMapInItsOrde
   EXPECT_EQ(item(3, kSlotRightHand), "Longsword");
   EXPECT_EQ(item(3, kSlotTorso), CraftedWeapons[kTemplateRowBase + kTemplateMediumArmour].name);
   EXPECT_EQ(PartyGold, 0u);
+  EXPECT_EQ(DayClock, 480u);
   for (int i = 0; i < 4 * 20; ++i) EXPECT_GE(HitDieRolls[i], 1);
   EXPECT_EQ(PartyWorldSquare[0], 4u);
   EXPECT_EQ(PartyWorldSquare[1], 19u);
