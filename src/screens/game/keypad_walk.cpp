@@ -17,6 +17,7 @@
 #include "map/square_grids.h"
 #include "rules/conditions.h"
 #include "rules/creature_record.h"
+#include "rules/formation.h"
 #include "screens/game/action_menu.h"
 #include "screens/game/action_state.h"
 #include "screens/game/combat_orders.h"
@@ -94,6 +95,9 @@ void ExploringStep() {
                        CurrentMap.At(kLayerObjects2, x, y), CurrentMap.At(kLayerObjects3, x, y));
     return;
   }
+  // A step onto a square another creature holds is no step: the member stays
+  // and the party keeps its places, as a walk stopping short there would.
+  if (WalkCursorOn != 1 && WalkMayNotEndAt(m, x, y)) return;
   const int toX = WalkCursorOn == 1 ? MapCursorX : x, toY = WalkCursorOn == 1 ? MapCursorY : y;
   if (FindCreaturePath(m, c.squareX, c.squareY, toX, toY, 0, 0, 0, 0, nullptr, nullptr) != kPathFound) return;
   CancelPendingWalk();

@@ -522,11 +522,19 @@ TEST_F(GameScreen, ThePartyKeysOpenPagesOrSayWhyNotAndTheKeypadWalks) {
   PartyLeader = 0;
   Keys({"H"});
   EXPECT_EQ(FollowTarget, Creatures[0].fighterSlot);
-  // The keypad: one square east, walked.
-  harness::KeyDown("Keypad 6");
-  screentest::ReadInput();
-  MainScreenKeys();
-  harness::KeyUp("Keypad 6");
+  // The keypad: no step onto a talker's square, then one square east, walked.
+  const auto keypadEast = [] {
+    harness::KeyDown("Keypad 6");
+    screentest::ReadInput();
+    MainScreenKeys();
+    harness::KeyUp("Keypad 6");
+  };
+  CreatureRecord& talker = screentest::Place(40, 4, 3, kAllegianceTalker);
+  keypadEast();
+  EXPECT_EQ(KeypadStepActive, 0);
+  EXPECT_EQ(FighterSlots[Creatures[0].fighterSlot].pathIndex, -1);
+  talker.present = 0;
+  keypadEast();
   EXPECT_EQ(KeypadStepActive, 1);
   EXPECT_EQ(Creatures[0].destinationX, 4);
   EXPECT_EQ(Creatures[0].destinationY, 3);
