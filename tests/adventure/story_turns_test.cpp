@@ -844,6 +844,8 @@ const Said kSaid[] = {
      {"the Iron Brand is dead", "Take them from me"}},
     {"FullVersion", {"VarekDead=1"}, {"Map25_1"}, {"empty yard", "!Orcs in rust-red"}},
     {"FullVersion", {"KeepTold=1", "MainStage=3"}, {"Map25_1"}, {"Once more the gate"}},
+    {"FullVersion", {}, {"Map24_1"}, {"Hyena laughter"}},
+    {"FullVersion", {"GnollsDealt=1"}, {"Map24_1"}, {"!Hyena laughter"}},
     {"FullVersion", {"VarekDead=1", "carries:IsoltsRemedy"}, {"Odran"}, {"with Varek dead"}},
 };
 
