@@ -354,76 +354,94 @@ void Put(int creature, int x, int y) {
   c.pixelY = 24 * c.squareY;
 }
 
-TEST_P(TextLayout, TheMarksOfABattleKeepOffTheTextsAndEachOther) {
-  alsoCheck_ = MarkFaults;
-  // The marks of the orders on the map: an archer's line of fire and its
-  // chance, the arrows of a walk or a charge with the chance at their end,
-  // and a wizard aiming Sleep at a knot of gnolls and Shocking Grasp at the
-  // one beside her, the view placed so that the marks reach the hit points
-  // and moves in the corner and the turn order in the side panel. One of
-  // the knot is paralysed, and so is the gnoll beside the party, between
-  // two knights (its chance, moved off the pointer and the icon, went onto
-  // a knight's head); a bag lies in the grass where the archer stands, and
-  // a gnoll waits up and to the left of her.
-  StartTheBattle();
-  // Each look the third frame with the pointer in place: the marks keep off
-  // the panels over the map as the frame before drew them, and the first
-  // frame after the pointer jumps may hover the figure beside the one under
-  // it, the second moving the creature's box to its own place.
-  const auto settledScreen = [&](const std::string& screen, const std::function<void()>& show) {
-    GameScreen(screen, show, 3);
-  };
+// The battle whose marks are looked at, each look the third frame with the
+// pointer in place: the marks keep off the panels over the map as the frame
+// before drew them, and the first frame after the pointer jumps may hover
+// the figure beside the one under it, the second moving the creature's box
+// to its own place. One of a knot of gnolls is paralysed, and so is the
+// gnoll beside the party, between two knights (its chance, moved off the
+// pointer and the icon, went onto a knight's head); a bag lies in the grass
+// where the archer stands, and a gnoll waits up and to the left of her. The
+// view is placed so that the marks reach the hit points and moves in the
+// corner and the turn order in the side panel. The battle's looks are four
+// tests, so that each stays short.
+class BattleMarks : public TextLayout {
+ protected:
+  void SetUp() override {
+    TextLayout::SetUp();
+    if (HasFatalFailure()) return;
+    alsoCheck_ = MarkFaults;
+    StartTheBattle();
+  }
+  void Settled(const std::string& screen, const std::function<void()>& show) { GameScreen(screen, show, 3); }
   // The party in the corner over the hit points, the gnolls under the side panel.
-  const auto corner = [&] { ViewOn(6, 14, 60, 190); };
-  settledScreen("a shot aimed", [&] {
+  static void Corner() { ViewOn(6, 14, 60, 190); }
+  void Done() {
+    Party(false);
+    WeaponMode = 1;
+    alsoCheck_ = nullptr;
+    Report();
+  }
+};
+
+// An archer's line of fire and its chance, and her turn marker.
+TEST_P(BattleMarks, AShotAndTheTurnMarkerKeepOffTheTextsAndEachOther) {
+  Settled("a shot aimed", [&] {
     Party(false);
     WeaponMode = 2;
-    corner();
+    Corner();
   });
   // The shot at the gnoll beside the archer, its square by the hit points.
-  settledScreen("a shot beside the hit points", [&] {
+  Settled("a shot beside the hit points", [&] {
     Party(false);
     WeaponMode = 2;
     ViewOn(6, 14, 30, 176);
   });
-  settledScreen("a walk or a charge aimed", [&] {
+  // The archer with her turn marker under the side panel, then under the
+  // hit points.
+  Settled("the turn marker under the side panel", [&] {
+    Party(false);
+    ViewOn(6, 14, 250, 40);
+  });
+  Settled("the turn marker under the hit points", [&] {
+    Party(false);
+    ViewOn(6, 14, 30, 236);
+  });
+  Done();
+}
+
+// The arrows of a walk or a charge with the chance at their end.
+TEST_P(BattleMarks, TheArrowsOfAWalkKeepOffTheTextsAndEachOther) {
+  Settled("a walk or a charge aimed", [&] {
     Party(false);
     WeaponMode = 1;
-    corner();
+    Corner();
   });
   // A walk up and to the left: the arrows lead to the gnoll from below
   // and right of it, where the chance beside the pointer stands.
-  settledScreen("a walk up and to the left", [&] {
+  Settled("a walk up and to the left", [&] {
     Party(false);
     WeaponMode = 1;
     ViewOn(6, 14, 150, 150);
   });
-  settledScreen("a walk or a charge beside the turn order", [&] {
+  Settled("a walk or a charge beside the turn order", [&] {
     Party(true);
     WeaponMode = 1;
-    corner();
+    Corner();
   });
-  // The archer with her turn marker under the side panel, then under the
-  // hit points.
-  settledScreen("the turn marker under the side panel", [&] {
-    Party(false);
-    ViewOn(6, 14, 250, 40);
-  });
-  settledScreen("the turn marker under the hit points", [&] {
-    Party(false);
-    ViewOn(6, 14, 30, 236);
-  });
-  settledScreen("aiming Sleep", [&] { Aim(kSpellSleep, 10, 12, 150, 120); });
+  Done();
+}
+
+// A wizard aiming Sleep at the knot of gnolls and Shocking Grasp at the one
+// beside her, and words floating over the knot.
+TEST_P(BattleMarks, SleepShockingGraspAndFloatingWordsKeepOffTheTextsAndEachOther) {
+  Settled("aiming Sleep", [&] { Aim(kSpellSleep, 10, 12, 150, 120); });
   // Sleep on the paralysed gnoll between the knights: its chance, off the
   // pointer and the icon, stays off the knights.
-  settledScreen("aiming Sleep between the knights", [&] { Aim(kSpellSleep, 7, 15, 150, 150); });
+  Settled("aiming Sleep between the knights", [&] { Aim(kSpellSleep, 7, 15, 150, 150); });
   // The knot half under the prompt: the chances of those it hides whole
   // are left out, the others' stand off it.
-  settledScreen("aiming Sleep beside the side panel", [&] { Aim(kSpellSleep, 13, 10, 172, 40); });
-  // Fireball's amounts over the knot at the top left under the banner
-  // naming the spell, then over the party at the bottom edge of the view.
-  settledScreen("aiming Fireball under the banner", [&] { Aim(kSpellFireball, 13, 10, 28, 14); });
-  settledScreen("aiming Fireball at the bottom edge", [&] { Aim(kSpellFireball, 7, 16, 150, 236); });
+  Settled("aiming Sleep beside the side panel", [&] { Aim(kSpellSleep, 13, 10, 172, 40); });
   // Words floating over the knot of gnolls, side by side and one above the
   // other, its lower row at the bottom edge of the view, the pointer on the
   // turn order.
@@ -432,37 +450,44 @@ TEST_P(TextLayout, TheMarksOfABattleKeepOffTheTextsAndEachOther) {
   for (int i = 0; i < 4; ++i) ShowFloatingText("Cure Serious", scenes::kFirstFoe + i);
   Look("floating texts", 300, 30, 3);
   ResetFloatingTexts();
-  settledScreen("aiming Shocking Grasp", [&] {
+  Settled("aiming Shocking Grasp", [&] {
     Party(true);
     ViewOn(7, 15, 150, 150);
     CurrentSpell = kSpellShockingGrasp;
     SpellCaster = 1;
     ScreenMode = kModeAimCreature;
   });
-  // Fireball over eight of the battle (the gnolls and two knights) in a line
-  // along the bottom of the field, their figures half under the hit points
-  // and moves at the bottom left, then over seven in a column down the
-  // view's left edge, the lowest beside the moves.
+  Done();
+}
+
+// Fireball's amounts over the knot at the top left under the banner naming
+// the spell, over the party at the bottom edge of the view, then over eight
+// of the battle (the gnolls and two knights) in a line along the bottom of
+// the field, their figures half under the hit points and moves at the
+// bottom left, and over seven in a column down the view's left edge, the
+// lowest beside the moves.
+TEST_P(BattleMarks, FireballsAmountsKeepOffTheTextsAndEachOther) {
+  Settled("aiming Fireball under the banner", [&] { Aim(kSpellFireball, 13, 10, 28, 14); });
+  Settled("aiming Fireball at the bottom edge", [&] { Aim(kSpellFireball, 7, 16, 150, 236); });
   const auto lineUp = [](int x, int y, int dx, int dy, int count) {
     for (int i = 0; i < count; ++i) Put(i < 6 ? scenes::kFirstFoe + i : i - 4, x + i * dx, y + i * dy);
     BuildOccupancyGrids(0);
   };
   lineUp(0, 23, 1, 0, 8);
-  settledScreen("aiming Fireball at the line beside the hit points", [&] { Aim(kSpellFireball, 0, 23, 12, 214); });
+  Settled("aiming Fireball at the line beside the hit points", [&] { Aim(kSpellFireball, 0, 23, 12, 214); });
   lineUp(0, 16, 0, 1, 7);
-  settledScreen("aiming Fireball at the column by the left edge", [&] { Aim(kSpellFireball, 0, 22, 12, 206); });
+  Settled("aiming Fireball at the column by the left edge", [&] { Aim(kSpellFireball, 0, 22, 12, 206); });
   // The same with the combat rolls open: while aiming they are not drawn,
   // and take no place.
-  settledScreen("aiming Fireball with the combat rolls open", [&] {
+  Settled("aiming Fireball with the combat rolls open", [&] {
     Aim(kSpellFireball, 0, 16, 176, 76);
     CombatRollsShown = 1;
   });
   CombatRollsShown = 0;
-  Party(false);
-  WeaponMode = 1;
-  alsoCheck_ = nullptr;
-  Report();
+  Done();
 }
+
+INSTANTIATE_TEST_SUITE_P(, BattleMarks, ::testing::Values(1u, 2u, 3u), layout_check::SizeName);
 
 // The numbers over creatures at the view's edges and by the panels: each
 // creature with any part in view shows its chance or amount whole inside

@@ -65,8 +65,13 @@ TEST_P(TextLayout, CreationPages) {
 
 TEST_P(TextLayout, DialogueBoxesAndMembersRecords) {
   StartDemo(true);
-  for (int m = 0; m < 4; ++m)
-    for (int32_t type : {kPageCharacterRecord, kPageInventory}) Page(type, m);
+  for (int m = 0; m < 4; ++m) Page(kPageCharacterRecord, m);
+  Report();
+}
+
+TEST_P(TextLayout, MembersInventories) {
+  StartDemo(false);
+  for (int m = 0; m < 4; ++m) Page(kPageInventory, m);
   Report();
 }
 
@@ -90,23 +95,48 @@ TEST_P(TextLayout, StatisticsPages) {
   Report();
 }
 
-TEST_P(TextLayout, MenuAndCraftingPages) {
+TEST_P(TextLayout, MenuPages) {
   StartDemo(false);
   for (int32_t type : {kPageMapOverview, kPageRollBreakdown, kPageMainMenu, kPageOptions, kPageAbilityRollFirst,
-                       kPageCraftingMenu, kPageForgeWeapon, kPageMagicRing, kPageWondrousItem,
-                       kPageEnchantWeaponArmor, kPageModifierList, kPageCredits, kPageQuestJournal, kPageRanking})
+                       kPageModifierList, kPageCredits, kPageQuestJournal, kPageRanking})
     Page(type, 0);
-  for (int32_t type = kPageMetamagicMaximise; type <= kPageScribeScroll; ++type) Page(type, 2);
   for (int32_t type : {kPageDesignatedList, kPageTitle, kPageLogoScreen}) Page(type, 0, false);
   Page(kPageSaveLoad, 1);
   Page(kPageSaveLoad, 2);
   Report();
 }
 
-TEST_P(TextLayout, HelpPages) {
+TEST_P(TextLayout, CraftingPages) {
+  StartDemo(false);
+  for (int32_t type :
+       {kPageCraftingMenu, kPageForgeWeapon, kPageMagicRing, kPageWondrousItem, kPageEnchantWeaponArmor})
+    Page(type, 0);
+  for (int32_t type : {kPageCraftWand, kPageScribeScroll}) Page(type, 2);
+  Report();
+}
+
+TEST_P(TextLayout, MetamagicPages) {
+  StartDemo(false);
+  for (int32_t type = kPageMetamagicMaximise; type <= kPageMetamagicStill; ++type) Page(type, 2);
+  Report();
+}
+
+// The help's index, swept, and every page of the help looked at once, in
+// two halves (the index opened reads the pages in).
+TEST_P(TextLayout, HelpIndexAndPagesFirstHalf) {
   StartDemo(false);
   Page(kPageHelpTopic, 10000);
-  for (int p = 0; p < kHelpPageCount; ++p)
+  ASSERT_GT(HelpPagesLoaded, 100);
+  for (int p = 0; p < HelpPagesLoaded / 2; ++p)
+    if (HelpPages[p].id != 0) Page(kPageHelpTopic, static_cast<int32_t>(HelpPages[p].id), false);
+  Report();
+}
+
+TEST_P(TextLayout, HelpPagesSecondHalf) {
+  StartDemo(false);
+  Page(kPageHelpTopic, 10000, false);
+  ASSERT_GT(HelpPagesLoaded, 100);
+  for (int p = HelpPagesLoaded / 2; p < HelpPagesLoaded; ++p)
     if (HelpPages[p].id != 0) Page(kPageHelpTopic, static_cast<int32_t>(HelpPages[p].id), false);
   Report();
 }

@@ -163,19 +163,45 @@ TEST(SheetMaker, EveryFaultIsReportedOnceAndShown) {
   fs::remove_all(out);
 }
 
+// A source damaged once, and the one fault it is said to be, at its line.
+struct RefusedEdit {
+  const char* file;
+  std::string from, to, message;
+};
+
+// Each edit run alone: the run fails with its one message at the edited
+// line, and leaves the output folders as they were (a sheet of an earlier
+// build stays), though it fails only as it draws.
+void EachRefusedOnce(const std::vector<RefusedEdit>& cases) {
+  const fs::path out = fs::temp_directory_path() / ("sheetmaker_test_heading_" + std::to_string(::getpid()));
+  for (const RefusedEdit& c : cases) {
+    fs::remove_all(out);
+    fs::create_directories(out / "sheets");
+    std::ofstream(out / "sheets" / "0.dat", std::ios::binary) << "a sheet of an earlier build";
+    const std::string source = ReadFile(kContent / "graphics" / c.file);
+    const size_t at = source.find(c.from);
+    const int line = 1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
+                     (c.from[0] == '\n' ? 1 : 0) + (c.to.find("moon") != std::string::npos ? 1 : 0);
+    const ToolRun run = RunTool(c.file, "", out, c.from, c.to);
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_NE(run.errors.find(std::string(c.file) + ":" + std::to_string(line) + ": " + c.message + "\n"), std::string::npos)
+        << c.message << "\n" << run.errors;
+    EXPECT_NE(run.errors.find("\nmake_sheets: 1 fault, nothing written\n"), std::string::npos) << run.errors;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1) << c.message;
+    EXPECT_TRUE(ReadFile(out / "sheets" / "0.dat") == "a sheet of an earlier build") << c.message;
+  }
+  fs::remove_all(out);
+}
+
 // A heading line refused for one bad byte is one fault: it counts as what it
 // may be (its sheet, palette, frame or block begun or ended), so that the
 // lines after it are not each refused besides; a recipe's name holds what the
-// fonts show, and a name given twice is one fault, not one a sheet. A failed
-// run leaves the output folders as they were, though it fails only as it
-// draws.
+// fonts show, and a name given twice is one fault, not one a sheet.
 TEST(SheetMaker, AHeadingLineRefusedIsOneFaultAndNothingIsWritten) {
   using namespace std::string_literals;
-  const fs::path out = fs::temp_directory_path() / ("sheetmaker_test_heading_" + std::to_string(::getpid()));
-  const struct {
-    const char* file;
-    std::string from, to, message;
-  } cases[] = {
+  EachRefusedOnce({
       {"interface.txt", "\nsheet 13", "\nsh\0eet 13"s, "'sh\\x00eet' holds the control byte \\x00"},
       {"interface.txt", "\npalette", "\npa\xe9lette", "'pa\\xe9lette' holds the byte \\xe9, which is no UTF-8 text"},
       {"interface.txt", "\nend", "\ne\x01nd", "'e\\x01nd' holds the control byte \\x01"},
@@ -216,6 +242,13 @@ TEST(SheetMaker, AHeadingLineRefusedIsOneFaultAndNothingIsWritten) {
        "the comment ends with a line of its own, 'sssstsss': a line end lost or damaged?"},
       {"cursors.txt", "script picture\n", "script picture",
        "the comment ends with a line of its own, '........': a line end lost or damaged?"},
+  });
+}
+
+// A line written out of use, a row given twice, a word too many and a
+// recipe's words: each one fault, at its own line.
+TEST(SheetMaker, ALineOutOfUseOrAWordAmissIsOneFaultAndNothingIsWritten) {
+  EachRefusedOnce({
       // A line end turned into the comment mark: the line after it is the
       // comment's fault; a sheet or frame line written out of use before its
       // lines, and a palette letter damaged into another, are one fault at
@@ -254,26 +287,7 @@ TEST(SheetMaker, AHeadingLineRefusedIsOneFaultAndNothingIsWritten) {
        "and the figures drawn with it would have no recipe (figures.txt:35 and 9 more lines): a line end or a byte damaged?"},
       // Found as the sheets are drawn: the sheets drawn before it are not written.
       {"terrain.txt", "\nsheet 21\n", "\nsheet 21\n  50 ground moon-dust\n", "no ground \"moon-dust\""},
-  };
-  for (const auto& c : cases) {
-    fs::remove_all(out);
-    fs::create_directories(out / "sheets");
-    std::ofstream(out / "sheets" / "0.dat", std::ios::binary) << "a sheet of an earlier build";
-    const std::string source = ReadFile(kContent / "graphics" / c.file);
-    const size_t at = source.find(c.from);
-    const int line = 1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
-                     (c.from[0] == '\n' ? 1 : 0) + (c.to.find("moon") != std::string::npos ? 1 : 0);
-    const ToolRun run = RunTool(c.file, "", out, c.from, c.to);
-    EXPECT_EQ(run.status, 1) << c.message;
-    EXPECT_NE(run.errors.find(std::string(c.file) + ":" + std::to_string(line) + ": " + c.message + "\n"), std::string::npos)
-        << c.message << "\n" << run.errors;
-    EXPECT_NE(run.errors.find("\nmake_sheets: 1 fault, nothing written\n"), std::string::npos) << run.errors;
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(out)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 1) << c.message;
-    EXPECT_TRUE(ReadFile(out / "sheets" / "0.dat") == "a sheet of an earlier build") << c.message;
-  }
-  fs::remove_all(out);
+  });
 }
 
 // One damaged byte anywhere in a good source of any kind, a comment too, is

@@ -322,37 +322,37 @@ SweepRun ReadSound(bool music, const std::string& text, const std::vector<SoundR
   return run;
 }
 
-// A sweep of damaged bytes over every kind of line of the real recipes and a
-// real score (tools/damaged_lines.h): a run reads as the good source did (the
-// same sounds or track) or fails with one message at the damaged line. A
-// quote is a byte of a title (its line end too) or a part's name as written.
-// A comment's line end lost or turned into a byte a comment may hold, which
+// A sweep of damaged bytes over every kind of line of a real source
+// (tools/damaged_lines.h): a run reads as the good source did (the same
+// sounds or track) or fails with one message at the damaged line. A quote is
+// a byte of a title (its line end too) or a part's name as written. A
+// comment's line end lost or turned into a byte a comment may hold, which
 // joins the next line to it, is refused at the comment's line too, or is
 // harmless.
-TEST(SoundmakerTest, ADamagedByteReadsAsTheGoodSourceOrIsRefusedAtItsLine) {
-  const struct {
-    const char* file;
-    // A comment, a blank, each kind of heading, setting and layer or notes,
-    // and a layer or notes before a heading.
-    std::vector<int> lines;
-  } sources[] = {
-      {"sounds/effects.txt", {1, 16, 17, 18, 19, 20, 27, 54, 73, 75, 100, 101}},
-      {"music/combat.txt", {1, 2, 3, 4, 5, 6, 7, 8, 13, 14}},
-  };
-  for (const auto& source : sources) {
-    const bool music = std::string(source.file).rfind("music", 0) == 0;
-    const std::string good = ReadFile(kContent / source.file);
-    const std::vector<SoundRecipe> goodRecipes = music ? std::vector<SoundRecipe>() : ReadGameRecipes("source.txt", good);
-    const SweepRun goodRun = ReadSound(music, good, goodRecipes);
-    ASSERT_TRUE(goodRun.ok) << source.file;
-    for (const DamagedLine& d : SweptBytes(good, source.lines)) {
-      SweepRun run = ReadSound(music, d.text, goodRecipes);
-      const size_t start = good.rfind('\n', d.at == 0 ? 0 : d.at - 1);
-      const std::string_view line = std::string_view(good).substr(start == std::string::npos ? 0 : start + 1);
-      if (run.ok && music && d.byte == '"' && (line.rfind("title", 0) == 0 || line.rfind("part", 0) == 0)) run.output = goodRun.output;
-      EXPECT_EQ(SweepFault("source.txt", good, d, goodRun, run, {false, true}), "") << source.file;
-    }
+void SweepSoundSource(const char* file, const std::vector<int>& lines) {
+  const bool music = std::string(file).rfind("music", 0) == 0;
+  const std::string good = ReadFile(kContent / file);
+  const std::vector<SoundRecipe> goodRecipes = music ? std::vector<SoundRecipe>() : ReadGameRecipes("source.txt", good);
+  const SweepRun goodRun = ReadSound(music, good, goodRecipes);
+  ASSERT_TRUE(goodRun.ok) << file;
+  for (const DamagedLine& d : SweptBytes(good, lines)) {
+    SweepRun run = ReadSound(music, d.text, goodRecipes);
+    const size_t start = good.rfind('\n', d.at == 0 ? 0 : d.at - 1);
+    const std::string_view line = std::string_view(good).substr(start == std::string::npos ? 0 : start + 1);
+    if (run.ok && music && d.byte == '"' && (line.rfind("title", 0) == 0 || line.rfind("part", 0) == 0)) run.output = goodRun.output;
+    EXPECT_EQ(SweepFault("source.txt", good, d, goodRun, run, {false, true}), "") << file;
   }
+}
+
+// The recipes' comments, a blank, each kind of heading, setting and layer,
+// and a layer before a heading.
+TEST(SoundmakerTest, ADamagedByteReadsAsTheGoodRecipesOrIsRefusedAtItsLine) {
+  SweepSoundSource("sounds/effects.txt", {1, 16, 17, 18, 19, 20, 27, 54, 73, 75, 100, 101});
+}
+
+// A score's comment, title, tempo, parts and notes.
+TEST(SoundmakerTest, ADamagedByteReadsAsTheGoodScoreOrIsRefusedAtItsLine) {
+  SweepSoundSource("music/combat.txt", {1, 2, 3, 4, 5, 6, 7, 8, 13, 14});
 }
 
 // Every line end of the recipes and of every score turned into the comment
