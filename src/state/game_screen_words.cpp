@@ -48,15 +48,9 @@ void ResetGameScreenWordsState() {
   LevelUpPending = 0;
   CombatEquipAction = 0;
   CombatInventoryOpen = 0;
-  StormActive = 0;
-  DayClock = 480;
-  StormTimer = 0;
-  RainFrame = 0;
-  RainVolume = 0;
-  LightingIndex = kLightDay;
+  StartNewGameDay();
   TintSettled = 0;
   SetTintAtOnce = 0;
-  RestFade = 0;
   WeaponMode = 0;
   LeaderStepEnabled = 1;
   LowerPanelHidden = 0;
