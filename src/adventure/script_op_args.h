@@ -249,8 +249,8 @@ struct ScriptArgRange {
   std::vector<ScriptArgSpan> spans;
   const char* otherwise = "";
   bool Holds(int64_t value) const;
-  // "from 0 to 59", "from 1 to 4999 or 5001 to 6999", "60 at most", "0, 3,
-  // 5, 12 to 14, ..., 29, 30, ... or 94".
+  // The values said: "from 0 to 59", "from 1 to 4999 or 5001 to 6999", "60
+  // at most", "0, 3, 5, 12 to 14, ..., 29, 30, ... or 94".
   std::string Said() const;
 };
 
